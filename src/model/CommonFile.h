@@ -1,0 +1,36 @@
+// The common file "SVCMN.E5S": ending flags and the treasure catalogue, shared
+// by all save slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr std::size_t kCommonHeadSize = 108;
+inline constexpr int kEndingCount = 3;
+
+class CCommonFile {
+public:
+    // 0 when loaded; otherwise a negative LoadResult and the object is empty.
+    // The caller tells the user (the model shows no messages).
+    int Load(const std::string& path = "SVCMN.E5S");
+    // False when nothing is loaded or the write failed (original untouched).
+    bool Save();
+    const std::string& GetErrorText() const { return m_errorText; }
+    bool IsLoaded() const { return !m_head.empty(); }
+    std::size_t GetSize() const { return m_head.size() + m_rest.size(); }
+
+    int GetEndingSeen(int e) const;          // e: 0 historical, 1 middle, 2 fictional
+    void SetEndingSeen(int e, int value);
+    int GetTreasureFound(int code) const;    // byte 3 + code
+    void SetTreasureFound(int code, int value);
+
+private:
+    std::string m_path;
+    std::vector<std::uint8_t> m_head;
+    std::vector<std::uint8_t> m_rest;
+    std::string m_errorText;
+};
+
+extern CCommonFile theCommonFile;

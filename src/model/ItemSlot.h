@@ -1,0 +1,22 @@
+// The three-byte item record of the warehouse and of each officer's equipment.
+#pragma once
+
+#include <cstdint>
+
+struct ItemSlot {
+    std::uint8_t Code = 255;   // 0..86, 255 = empty
+    std::uint8_t Level = 255;  // 1..28, 255 = no level
+    std::uint8_t Exp = 255;    // 0..99, 255 = none / at or above the level cap
+
+    std::uint32_t Packed() const { return Code | (Level << 8) | (Exp << 16); }
+    bool operator==(const ItemSlot&) const = default;
+};
+
+inline constexpr std::uint8_t kEmptyCode = 255;
+inline constexpr int kItemCount = 87;        // codes 0..86
+inline constexpr int kFirstArmourCode = 38;
+inline constexpr int kFirstAccessoryCode = 53;  // codes from here have no level
+
+// The level from which an item gathers no more experience: 3, 9, -1 (no level)
+// or 0 (no such code).
+int ItemLevelCap(int code);

@@ -1,0 +1,21 @@
+// Writing a save file without ever destroying the one it replaces.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Writes head then rest to path: the whole content goes to a temporary file
+// in the same folder, is flushed to disk and then replaces the original in one
+// step, keeping the original's permissions. Before a file is overwritten for
+// the first time in a run of the program its previous content is kept as
+// "<path>.bak". A file that exists but cannot be opened for writing (read-only)
+// is refused. On failure returns false with a reason in errorText; the original
+// is untouched and no temporary file is left.
+bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
+                     std::span<const std::uint8_t> rest, std::string& errorText);
+
+// Tests only: forget which files were backed up in this run, and make the
+// next durable write fail after the given number of bytes (-1: never).
+void ResetBackupsForTesting();
+void FailWritesAfterForTesting(long long bytes);
