@@ -18,13 +18,13 @@ QStringList SlotRowTexts(int slot, const SlotSummary& summary)
     QString description;
     switch (summary.battlePhase) {
     case kPhaseBattle:
-        description = QStringLiteral("%1  -  %2- (제 %3턴)").arg(text1, text2).arg(summary.battleTurn);
+        description = text1 + u"  -  " + text2 + u"- (제 " + QString::number(summary.battleTurn) + u"턴)";
         break;
     case kPhaseOver:
-        description = QStringLiteral("%1  -  %2- 전투 종료").arg(text1, text2);
+        description = text1 + u"  -  " + text2 + u"- 전투 종료";
         break;
     default:
-        description = QStringLiteral("%1    %2").arg(text1, text2);
+        description = text1 + u"    " + text2;
         break;
     }
     return {SlotNumberText(slot), QString::asprintf("Lv. %2d", summary.displayLevel), description};
