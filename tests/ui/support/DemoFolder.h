@@ -1,0 +1,50 @@
+// A test fixture that runs each test inside a fresh copy of the demo game
+// folder, with the process-wide model objects reset, as at program start.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "model/CommonFile.h"
+#include "model/SafeWrite.h"
+#include "model/SaveFile.h"
+
+class DemoFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QDir fixture(QStringLiteral(TALVENOR_FIXTURE_DIR));
+        for (const QString& name : fixture.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(fixture.filePath(name), m_dir.filePath(name))) << name.toStdString();
+        m_previousDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        theSlotFile = CSaveFile();
+        theCommonFile = CCommonFile();
+        SlotLoaded = false;
+        CommonFileLoaded = false;
+        ResetBackupsForTesting();
+    }
+
+    void TearDown() override { QDir::setCurrent(m_previousDir); }
+
+    static QByteArray FixtureBytes(const QString& name)
+    {
+        QFile file(QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QByteArray DiskBytes(const QString& name) const
+    {
+        QFile file(m_dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+};
