@@ -15,9 +15,13 @@ public:
     // 0 when loaded; otherwise a negative LoadResult and the object is empty.
     // The caller tells the user (the model shows no messages).
     int Load(const std::string& path = "SVCMN.E5S");
+    // Takes bytes that did not come from disk (the demo generator builds the
+    // file this way); same checks and results as Load.
+    int LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes);
     // False when nothing is loaded or the write failed (original untouched).
     bool Save();
     const std::string& GetErrorText() const { return m_errorText; }
+    void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }
     std::size_t GetSize() const { return m_head.size() + m_rest.size(); }
 

@@ -15,7 +15,8 @@
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText);
 
-// Tests only: forget which files were backed up in this run, and make the
-// next durable write fail after the given number of bytes (-1: never).
+// Tests only: forget which files were backed up in this run; and make every
+// later write (backups included) fail, as on a full disk, once the bytes
+// written since this call exceed the given number (-1: never fail).
 void ResetBackupsForTesting();
 void FailWritesAfterForTesting(long long bytes);

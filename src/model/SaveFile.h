@@ -78,7 +78,7 @@ public:
     bool SaveBattleFile() { return Save(); }
     const std::string& GetErrorText() const { return m_errorText; }
 
-    void Clear();
+    void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }
     const std::string& GetSlotFilePath() const { return m_path; }
     // The file's length as measured at load; the length that is written.
@@ -167,11 +167,13 @@ public:
     int FindUnitSlot(int unitId) const;
 
 private:
-    int Byte(std::size_t offset) const;
-    void SetByte(std::size_t offset, int value);
-    int Int16(std::size_t offset) const;
-    void SetInt16(std::size_t offset, int value);
-    std::string_view Text(std::size_t offset, std::size_t width) const;
+    // Offsets are signed and wide so that any index a caller passes maps to
+    // an offset outside the head rather than wrapping around into it.
+    int Byte(std::int64_t offset) const;
+    void SetByte(std::int64_t offset, int value);
+    int Int16(std::int64_t offset) const;   // sign-extended
+    void SetInt16(std::int64_t offset, int value);
+    std::string_view Text(std::int64_t offset, std::int64_t width) const;
 
     std::string m_path;
     std::vector<std::uint8_t> m_head;

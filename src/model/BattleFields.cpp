@@ -1,0 +1,91 @@
+// Battle state: the battle file's header and its 150 unit records, the unit
+// index, and the deployable unit count of a slot preparing a battle.
+#include "model/SaveFile.h"
+
+namespace {
+
+// Battle header.
+constexpr std::int64_t kCurrentTurnOffset = 2;
+constexpr std::int64_t kTurnIndexOffset = 37;
+constexpr std::int64_t kTurnLimitOffset = 38;
+constexpr std::int64_t kSeasonOffset = 44;
+constexpr std::int64_t kWeatherOffset = 45;
+
+// Unit records of 26 bytes after the 1301-byte header.
+constexpr std::int64_t kUnitBase = 1301;
+constexpr std::int64_t kUnitRecordSize = 26;
+
+enum UnitField : std::int64_t {
+    kUnitId = 0,        // i16
+    kUnitHp = 2,        // i16
+    kUnitMp = 4,        // i16
+    kUnitSlot = 6,
+    kActionState = 15,
+    kAttackLevel = 18,
+    kDefenceLevel = 19,
+    kSpiritLevel = 20,
+    kAgilityLevel = 21,
+    kMoraleLevel = 22,
+    kStatusFlags = 24,
+};
+
+constexpr std::uint8_t kActed = 6;
+constexpr std::uint8_t kNotActed = 0;
+
+// Slot file.
+constexpr std::int64_t kDeployableUnitsOffset = 65;
+
+constexpr std::int64_t UnitOffset(int k, std::int64_t field) { return kUnitBase + kUnitRecordSize * k + field; }
+
+} // namespace
+
+int CSaveFile::GetCurrentTurn() const { return Byte(kCurrentTurnOffset); }
+int CSaveFile::GetTurnIndex() const { return Byte(kTurnIndexOffset); }
+int CSaveFile::GetTurnLimit() const { return Byte(kTurnLimitOffset); }
+int CSaveFile::GetTurnNumber() const { return GetTurnIndex() + 1; }
+
+void CSaveFile::SetTurn(int n)
+{
+    SetByte(kTurnIndexOffset, n - 1);
+    SetByte(kCurrentTurnOffset, n);
+}
+
+int CSaveFile::GetSeason() const { return Byte(kSeasonOffset); }
+void CSaveFile::SetSeason(int value) { SetByte(kSeasonOffset, value); }
+int CSaveFile::GetWeather() const { return Byte(kWeatherOffset); }
+void CSaveFile::SetWeather(int value) { SetByte(kWeatherOffset, value); }
+
+int CSaveFile::GetUnitId(int k) const { return Int16(UnitOffset(k, kUnitId)); }
+int CSaveFile::GetUnitHp(int k) const { return Int16(UnitOffset(k, kUnitHp)); }
+void CSaveFile::SetUnitHp(int k, int value) { SetInt16(UnitOffset(k, kUnitHp), value); }
+int CSaveFile::GetUnitMp(int k) const { return Int16(UnitOffset(k, kUnitMp)); }
+void CSaveFile::SetUnitMp(int k, int value) { SetInt16(UnitOffset(k, kUnitMp), value); }
+int CSaveFile::GetUnitSlot(int k) const { return Byte(UnitOffset(k, kUnitSlot)); }
+
+int CSaveFile::GetUnitActionState(int k) const { return Byte(UnitOffset(k, kActionState)); }
+void CSaveFile::SetUnitActed(int k, bool acted) { SetByte(UnitOffset(k, kActionState), acted ? kActed : kNotActed); }
+
+int CSaveFile::GetUnitAttackLevel(int k) const { return Byte(UnitOffset(k, kAttackLevel)); }
+void CSaveFile::SetUnitAttackLevel(int k, int value) { SetByte(UnitOffset(k, kAttackLevel), value); }
+int CSaveFile::GetUnitDefenceLevel(int k) const { return Byte(UnitOffset(k, kDefenceLevel)); }
+void CSaveFile::SetUnitDefenceLevel(int k, int value) { SetByte(UnitOffset(k, kDefenceLevel), value); }
+int CSaveFile::GetUnitSpiritLevel(int k) const { return Byte(UnitOffset(k, kSpiritLevel)); }
+void CSaveFile::SetUnitSpiritLevel(int k, int value) { SetByte(UnitOffset(k, kSpiritLevel), value); }
+int CSaveFile::GetUnitAgilityLevel(int k) const { return Byte(UnitOffset(k, kAgilityLevel)); }
+void CSaveFile::SetUnitAgilityLevel(int k, int value) { SetByte(UnitOffset(k, kAgilityLevel), value); }
+int CSaveFile::GetUnitMoraleLevel(int k) const { return Byte(UnitOffset(k, kMoraleLevel)); }
+void CSaveFile::SetUnitMoraleLevel(int k, int value) { SetByte(UnitOffset(k, kMoraleLevel), value); }
+
+int CSaveFile::GetUnitStatus(int k) const { return Byte(UnitOffset(k, kStatusFlags)); }
+void CSaveFile::SetUnitStatus(int k, int value) { SetByte(UnitOffset(k, kStatusFlags), value); }
+
+int CSaveFile::FindUnitSlot(int unitId) const
+{
+    for (const UnitIndexEntry& entry : UnitIndex)
+        if (entry.UnitId == unitId)
+            return entry.Slot;
+    return 0;
+}
+
+int CSaveFile::GetDeployableUnits() const { return Byte(kDeployableUnitsOffset); }
+void CSaveFile::SetDeployableUnits(int value) { SetByte(kDeployableUnitsOffset, value); }
