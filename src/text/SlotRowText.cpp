@@ -18,13 +18,13 @@ QStringList SlotRowTexts(int slot, const SlotSummary& summary)
     QString description;
     switch (summary.battlePhase) {
     case kPhaseBattle:
-        description = text1 + u"  -  " + text2 + u"- (제 " + QString::number(summary.battleTurn) + u"턴)";
+        description = text1 + QStringLiteral("  -  ") + text2 + QStringLiteral("- (제 ") + QString::number(summary.battleTurn) + QStringLiteral("턴)");
         break;
     case kPhaseOver:
-        description = text1 + u"  -  " + text2 + u"- 전투 종료";
+        description = text1 + QStringLiteral("  -  ") + text2 + QStringLiteral("- 전투 종료");
         break;
     default:
-        description = text1 + u"    " + text2;
+        description = text1 + QStringLiteral("    ") + text2;
         break;
     }
     return {SlotNumberText(slot), QString::asprintf("Lv. %2d", summary.displayLevel), description};
