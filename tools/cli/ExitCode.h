@@ -1,0 +1,8 @@
+// The tool's exit codes, which scripts rely on.
+#pragma once
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFileError = 1,   // a file cannot be read or written; the save file is untouched
+    kExitBadInput = 2,    // usage, malformed JSON, unknown key, wrong type, value out of range
+};

@@ -1,0 +1,12 @@
+// `talvenor-cli export FILE` and `talvenor-cli import FILE JSON`.
+#pragma once
+
+#include <QString>
+
+#include "SaveDocument.h"
+
+// Prints every field of the file as UTF-8 JSON. Returns an ExitCode.
+int RunExport(const QString& path, SaveKind kind);
+// Applies the JSON read from jsonPath ("-" for standard input) to the file
+// and writes it back; on any problem nothing is written. Returns an ExitCode.
+int RunImport(const QString& path, SaveKind kind, const QString& jsonPath);

@@ -1,0 +1,32 @@
+// One save file of any of the three kinds, loaded through the model, and the
+// kind a file name stands for.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "model/CommonFile.h"
+#include "model/SaveFile.h"
+
+enum class SaveKind { Slot, Battle, Common };
+
+// "slot", "battle" or "common", as --kind takes them and the JSON's kind says.
+QString SaveKindName(SaveKind kind);
+std::optional<SaveKind> SaveKindFromName(const QString& name);
+// SV0nD.E5S is a slot file, SV0nS.E5S a battle file, SVCMN.E5S the common
+// file, in any letter case; any other name has no kind.
+std::optional<SaveKind> SaveKindFromFileName(const QString& path);
+
+struct SaveDocument {
+    SaveKind kind = SaveKind::Slot;
+    CSaveFile file;       // slot and battle files
+    CCommonFile common;   // the common file
+};
+
+// Loads path as a file of the given kind. On failure returns false with the
+// reason in errorText.
+bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document, QString& errorText);
+// Writes the document back to the file it came from, safely and with the
+// backup the model keeps. On failure returns false with the reason in errorText.
+bool StoreSaveDocument(SaveDocument& document, QString& errorText);
