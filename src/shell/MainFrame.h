@@ -1,0 +1,36 @@
+// The main window: a fixed-size frame with the menu, the status bar and the
+// form view. It can be minimised, not resized or maximised.
+#pragma once
+
+#include <QMainWindow>
+
+#include "shell/TalvenorDoc.h"
+
+class QAction;
+class QLabel;
+class CTalvenorView;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CTalvenorView& GetActiveView() { return *m_view; }
+    CTalvenorDoc& GetDocument() { return m_doc; }
+
+    void OnAppAbout();
+
+    QAction* m_actOpen = nullptr;
+    QAction* m_actSave = nullptr;
+    QAction* m_actExit = nullptr;
+    QAction* m_actAbout = nullptr;
+
+private:
+    void CreateMenu();
+    void CreateStatusBar();
+
+    CTalvenorDoc m_doc;
+    CTalvenorView* m_view = nullptr;
+    QLabel* m_scrollLockPane = nullptr;
+};

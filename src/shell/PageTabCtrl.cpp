@@ -1,0 +1,47 @@
+#include "shell/PageTabCtrl.h"
+
+#include "items/ConsumablesPage.h"
+#include "items/FirstPage.h"
+#include "items/WarehousePage.h"
+#include "officers/BattlePage.h"
+#include "officers/OfficerPage.h"
+#include "shell/UsagePage.h"
+
+CPageTabCtrl::CPageTabCtrl(const CPageContext& context, QWidget* parent)
+    : QTabWidget(parent), m_context(context)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // Pages change only when the user picks a tab.
+    connect(this, &QTabWidget::currentChanged, this, &CPageTabCtrl::OnTabChanged);
+}
+
+void CPageTabCtrl::CreatePages()
+{
+    m_nCurPage = 0;
+    m_firstPage = new CFirstPage(m_context, this);
+    m_warehousePage = new CWarehousePage(m_context, this);
+    m_consumablesPage = new CConsumablesPage(m_context, this);
+    m_officerPage = new COfficerPage(m_context, this);
+    m_battlePage = new CBattlePage(m_context, this);
+    m_usagePage = new CUsagePage(this);
+
+    const QSignalBlocker blocker(this);
+    addTab(m_firstPage, QStringLiteral("처음"));
+    addTab(m_warehousePage, QStringLiteral("창고아이템"));
+    addTab(m_consumablesPage, QStringLiteral("기타아이템"));
+    addTab(m_officerPage, QStringLiteral("장수편집"));
+    addTab(m_battlePage, QStringLiteral("전투상황"));
+    addTab(m_usagePage, QStringLiteral("사용설명"));
+    setCurrentIndex(0);
+}
+
+void CPageTabCtrl::OnTabChanged(int index)
+{
+    if (index < 0 || index == m_nCurPage)
+        return;
+    m_nCurPage = index;
+    // The page shown takes the keyboard focus, on its first focusable control.
+    QWidget* page = widget(index);
+    if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first))
+        first->setFocus(Qt::TabFocusReason);
+}

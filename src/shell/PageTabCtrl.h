@@ -1,0 +1,37 @@
+// The tab control of the main view: six tabs, each showing one page.
+#pragma once
+
+#include <QTabWidget>
+
+#include "shell/PageContext.h"
+
+class CFirstPage;
+class CWarehousePage;
+class CConsumablesPage;
+class COfficerPage;
+class CBattlePage;
+class CUsagePage;
+
+class CPageTabCtrl : public QTabWidget {
+    Q_OBJECT
+public:
+    CPageTabCtrl(const CPageContext& context, QWidget* parent);
+
+    // Creates the six pages in tab order; page 0 is shown.
+    void CreatePages();
+
+    CFirstPage* m_firstPage = nullptr;
+    CWarehousePage* m_warehousePage = nullptr;
+    CConsumablesPage* m_consumablesPage = nullptr;
+    COfficerPage* m_officerPage = nullptr;
+    CBattlePage* m_battlePage = nullptr;
+    CUsagePage* m_usagePage = nullptr;
+
+    int m_nCurPage = 0;
+    static constexpr int m_nPageCount = 6;
+
+private:
+    void OnTabChanged(int index);
+
+    const CPageContext& m_context;
+};

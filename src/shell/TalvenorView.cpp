@@ -1,0 +1,39 @@
+#include "shell/TalvenorView.h"
+
+#include <QLabel>
+
+#include "shell/PageTabCtrl.h"
+#include "shell/controls/DialogTemplate.h"
+
+namespace {
+constexpr int kViewTemplate = 101;
+constexpr int kTabControlId = 1003;
+constexpr int kPictureId = 1087;
+constexpr int kPictureBitmap = 157;
+} // namespace
+
+CTalvenorView::CTalvenorView(const CTalvenorDoc& doc, QWidget* parent)
+    : QWidget(parent), m_context{m_icons, doc}
+{
+    setProperty("templateId", kViewTemplate);
+    setFont(DialogFont());
+    setFixedSize(DluToPixels(228, 232));
+
+    m_tabPages = new CPageTabCtrl(m_context, this);
+    m_tabPages->setProperty("controlId", kTabControlId);
+    m_tabPages->setGeometry(DluToPixels(0, 1, 227, 230));
+
+    // The picture keeps its own pixel size, as a bitmap static does.
+    m_picture = new QLabel(this);
+    m_picture->setProperty("controlId", kPictureId);
+    const QPixmap picture(QStringLiteral(":/bitmaps/%1.png").arg(kPictureBitmap));
+    m_picture->setPixmap(picture);
+    m_picture->setGeometry(QRect(DluToPixels(19, 25, 192, 178).topLeft(), picture.size()));
+}
+
+void CTalvenorView::OnInitialUpdate()
+{
+    m_tabPages->CreatePages();
+    m_tabPages->hide();
+    m_icons.Load();
+}
