@@ -1,0 +1,169 @@
+// `list`: the ten slots as the slot chooser lists them.
+#include "CliTestSupport.h"
+
+namespace {
+
+QStringList Lines(const QByteArray& out)
+{
+    QStringList lines = QString::fromUtf8(out).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+const QString kFree = QStringLiteral("--\t미사용저장데이터");
+
+class ListTest : public CliTest {
+protected:
+    // A slot file holding only a 50-byte header (the list reads no more).
+    static QByteArray SlotHeader(int level, int phase, const QByteArray& text1, const QByteArray& text2)
+    {
+        QByteArray header(50, '\0');
+        header[1] = char(level);
+        header[2] = char(phase);
+        header.replace(5, text1.size(), text1);
+        header.replace(27, text2.size(), text2);
+        return header;
+    }
+
+    static QByteArray BattleFile(int turn)
+    {
+        QByteArray bytes(layout::kBattleHead, '\0');
+        bytes[layout::kCurrentTurn] = char(turn);
+        return bytes;
+    }
+
+    void RemoveSaveFiles() const
+    {
+        QDir dir(m_dir.path());
+        for (const QString& name : dir.entryList(QDir::Files))
+            ASSERT_TRUE(dir.remove(name));
+    }
+};
+
+TEST_F(ListTest, DemoFolderIsListedRowByRowWithTabs)
+{
+    // Slots 4 and 7 have no file, slot 9's file is shorter than a header,
+    // slot 5 is in a battle whose file is missing (turn 0).
+    const QStringList expected = {
+        QStringLiteral("No.  1\tLv. 35\t제12장 호로관 전투준비    사수관 앞 평원"),
+        QStringLiteral("No.  2\tLv.  8\t제5장 황건적 토벌    영천 부근"),
+        QStringLiteral("No.  3\tLv. 17\t제8장 서주 공방전  -  하비성- (제 25턴)"),
+        QStringLiteral("No.  4\tLv. 42\t제15장 적벽  -  적벽대전 후 형주 평정전- 전투 종료"),
+        QStringLiteral("No.  5\t") + kFree,
+        QStringLiteral("No.  6\tLv. 21\t제9장 관도  -  백마 나루- (제 0턴)"),
+        QStringLiteral("No.  7\tLv. 48\t제20장 한중 공략  -  정군산- (제 3턴)"),
+        QStringLiteral("No.  8\t") + kFree,
+        QStringLiteral("No.  9\tLv.  3\t제3장 낙양    도성 안"),
+        QStringLiteral("No. 10\t") + kFree,
+    };
+    const QTemporaryDir elsewhere;
+    const CliResult withDir = Run({QStringLiteral("list"), m_dir.path()}, {}, elsewhere.path());
+    ASSERT_EQ(withDir.exitCode, 0) << withDir.err.toStdString();
+    EXPECT_EQ(Lines(withDir.out), expected);
+    EXPECT_TRUE(withDir.err.isEmpty());
+
+    // Without DIR the current directory is listed.
+    const CliResult here = Run({QStringLiteral("list")});
+    ASSERT_EQ(here.exitCode, 0);
+    EXPECT_EQ(here.out, withDir.out);
+}
+
+TEST_F(ListTest, DescriptionFollowsTheBattlePhase)
+{
+    RemoveSaveFiles();
+    const QByteArray seoul("\xBC\xAD\xBF\xEF");   // 서울 in CP949
+    const QByteArray busan("\xBA\xCE\xBB\xEA");   // 부산
+    struct Case {
+        int level;
+        int phase;
+        int battleTurn;   // -1: no battle file
+        QString row;
+    };
+    const Case cases[] = {
+        {5, 0, -1, QStringLiteral("Lv.  5\t서울    부산")},
+        {12, 2, -1, QStringLiteral("Lv. 12\t서울    부산")},
+        {99, 3, 12, QStringLiteral("Lv. 99\t서울  -  부산- (제 12턴)")},
+        {1, 3, -1, QStringLiteral("Lv.  1\t서울  -  부산- (제 0턴)")},
+        {7, 4, 9, QStringLiteral("Lv.  7\t서울  -  부산- 전투 종료")},
+        {255, 255, -1, QStringLiteral("Lv. 255\t서울    부산")},
+        {0, 1, 30, QStringLiteral("Lv.  0\t서울    부산")},
+    };
+    for (int slot = 0; slot < int(std::size(cases)); ++slot) {
+        const Case& c = cases[slot];
+        ASSERT_TRUE(WriteDisk(QStringLiteral("SV0%1D.E5S").arg(slot), SlotHeader(c.level, c.phase, seoul, busan)));
+        if (c.battleTurn >= 0) {
+            ASSERT_TRUE(WriteDisk(QStringLiteral("SV0%1S.E5S").arg(slot), BattleFile(c.battleTurn)));
+        }
+    }
+    const CliResult result = Run({QStringLiteral("list")});
+    ASSERT_EQ(result.exitCode, 0);
+    const QStringList lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 10);
+    for (int slot = 0; slot < int(std::size(cases)); ++slot)
+        EXPECT_EQ(lines[slot], QStringLiteral("No. %1\t").arg(slot + 1, 2) + cases[slot].row) << "slot " << slot;
+    for (int slot = int(std::size(cases)); slot < 10; ++slot)
+        EXPECT_EQ(lines[slot], QStringLiteral("No. %1\t").arg(slot + 1, 2) + kFree);
+}
+
+TEST_F(ListTest, LocationTextsEndAtTheirFirstNul)
+{
+    RemoveSaveFiles();
+    QByteArray header = SlotHeader(10, 0, QByteArray("AB\0CD", 5), QByteArray("EF"));
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), header));
+    const CliResult result = Run({QStringLiteral("list")});
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\tLv. 10\tAB    EF"));
+}
+
+TEST_F(ListTest, SlotFileShorterThanItsHeaderIsFree)
+{
+    RemoveSaveFiles();
+    const QByteArray header = SlotHeader(20, 0, "A", "B");
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), header));                // exactly 50 bytes
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV01D.E5S"), header.left(49)));      // one byte short
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), QByteArray()));         // empty
+    const CliResult result = Run({QStringLiteral("list")});
+    ASSERT_EQ(result.exitCode, 0);
+    const QStringList lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], QStringLiteral("No.  1\tLv. 20\tA    B"));
+    EXPECT_EQ(lines[1], QStringLiteral("No.  2\t") + kFree);
+    EXPECT_EQ(lines[2], QStringLiteral("No.  3\t") + kFree);
+}
+
+TEST_F(ListTest, FolderWithoutSaveFilesListsTenFreeSlots)
+{
+    RemoveSaveFiles();
+    const CliResult result = Run({QStringLiteral("list"), m_dir.path()});
+    ASSERT_EQ(result.exitCode, 0);
+    QStringList expected;
+    for (int slot = 1; slot <= 10; ++slot)
+        expected << QStringLiteral("No. %1\t").arg(slot, 2) + kFree;
+    EXPECT_EQ(Lines(result.out), expected);
+}
+
+TEST_F(ListTest, ReadOnlySlotFileIsListedAsFree)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "as root a read-only file can still be opened for writing";
+    ASSERT_TRUE(QFile::setPermissions(PathOf(QStringLiteral("SV00D.E5S")), QFile::ReadOwner));
+    const CliResult result = Run({QStringLiteral("list")});
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\t") + kFree);
+    EXPECT_EQ(Lines(result.out).value(1), QStringLiteral("No.  2\tLv.  8\t제5장 황건적 토벌    영천 부근"));
+}
+
+TEST_F(ListTest, BadFolderOrArguments)
+{
+    const CliResult missing = Run({QStringLiteral("list"), PathOf(QStringLiteral("no-such-folder"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("no-such-folder"))) << missing.err.toStdString();
+
+    const CliResult extra = Run({QStringLiteral("list"), m_dir.path(), m_dir.path()});
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_TRUE(extra.out.isEmpty());
+}
+
+} // namespace
