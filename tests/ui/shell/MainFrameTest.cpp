@@ -1,0 +1,127 @@
+// The main window before and after a slot is opened, its menu, status bar,
+// tabs and the usage page.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "shell/HelpText.h"
+#include "shell/TitleLine.h"
+#include "shell/UsagePage.h"
+#include "ui/support/DemoFolder.h"
+#include "ui/support/ShellDriver.h"
+
+namespace {
+
+using MainFrameTest = DemoFolderTest;
+
+TEST_F(MainFrameTest, StartsWithThePictureTitleMenuAndStatusBar)
+{
+    CMainFrame frame;
+    frame.show();
+    CTalvenorView& view = frame.GetActiveView();
+
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora 에디터 by Quendrel  (버젼 1.6)"));
+    EXPECT_TRUE(view.m_picture->isVisible());
+    EXPECT_FALSE(view.m_tabPages->isVisible());
+    EXPECT_EQ(view.m_picture->pixmap().size(), QSize(343, 264));
+    EXPECT_EQ(view.property("templateId").toInt(), 101);
+    EXPECT_EQ(view.m_tabPages->property("controlId").toInt(), 1003);
+    EXPECT_EQ(view.m_picture->property("controlId").toInt(), 1087);
+
+    QStringList menus;
+    for (QAction* menu : frame.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"파일(&F)", "도움말(&H)"}));
+    EXPECT_EQ(frame.m_actOpen->text(), QStringLiteral("열기(&O)...\tCtrl+O"));
+    EXPECT_EQ(frame.m_actSave->text(), QStringLiteral("저장(&S)...\tCtrl+S"));
+    EXPECT_EQ(frame.m_actExit->text(), QStringLiteral("종료(&X)"));
+    EXPECT_EQ(frame.m_actAbout->text(), QStringLiteral("Talvenor 정보(&A)..."));
+    EXPECT_EQ(frame.m_actOpen->statusTip(), QStringLiteral("기존 문서를 엽니다"));
+    EXPECT_EQ(frame.m_actSave->statusTip(), QStringLiteral("현재 열려진 문서를 저장합니다."));
+    EXPECT_EQ(frame.m_actOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(frame.m_actSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(frame.statusBar()->isVisible());
+}
+
+TEST_F(MainFrameTest, WindowHasAFixedSizeAndCanOnlyBeMinimised)
+{
+    CMainFrame frame;
+    frame.show();
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    const Qt::WindowFlags flags = frame.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    // The form fits the window: the view is not squeezed by menu or status bar.
+    EXPECT_EQ(frame.GetActiveView().size(), DluToPixels(228, 232));
+}
+
+TEST_F(MainFrameTest, SixTabsInOrderAndSwitchingByClick)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    PromptRecorder prompts;
+    OpenSlot(frame, prompts, 0);
+    CPageTabCtrl& tabs = Pages(frame);
+    ASSERT_TRUE(tabs.isVisible());
+
+    QStringList texts;
+    for (int i = 0; i < tabs.count(); ++i)
+        texts << tabs.tabText(i);
+    EXPECT_EQ(texts, (QStringList{"처음", "창고아이템", "기타아이템", "장수편집", "전투상황", "사용설명"}));
+    const QList<int> templates{131, 132, 133, 134, 135, 136};
+    for (int i = 0; i < tabs.count(); ++i)
+        EXPECT_EQ(tabs.widget(i)->property("templateId").toInt(), templates[i]) << i;
+
+    EXPECT_EQ(tabs.m_nCurPage, 0);
+    EXPECT_TRUE(tabs.widget(0)->isVisible());
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(tabs.m_nCurPage, 3);
+    EXPECT_TRUE(tabs.widget(3)->isVisible());
+    EXPECT_FALSE(tabs.widget(0)->isVisible());
+
+    // A click on the tab already shown, or right of the last tab, changes nothing.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(tabs.m_nCurPage, 3);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    EXPECT_EQ(tabs.m_nCurPage, 3);
+    EXPECT_TRUE(tabs.widget(3)->isVisible());
+}
+
+TEST_F(MainFrameTest, UsagePageShowsTheTitleAndTheHelpTextFromItsTop)
+{
+    const QStringList lines = HelpText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 52);   // 51 lines, each ended by CR LF
+    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(lines[0], QStringLiteral("1.실행방법\t"));
+    for (int n : {5, 13, 15, 24, 28, 41, 42, 50})
+        EXPECT_TRUE(lines[n - 1].endsWith(u' ') && !lines[n - 1].endsWith(QStringLiteral("  "))) << n;
+    EXPECT_TRUE(lines[30].contains(QStringLiteral("있는데.  그정도가")));
+    EXPECT_TRUE(lines[41].contains(QStringLiteral("힘들때,  이 기능을")));
+    EXPECT_EQ(lines[2], QStringLiteral("    Velmora이 설치된 폴더에 옮겨놓고 실행을 시켜주시면 됩니다."));
+    EXPECT_EQ(lines[50], QStringLiteral("개발자의 책임은 없습니다."));
+
+    CMainFrame frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    PromptRecorder prompts;
+    OpenSlot(frame, prompts, 0);
+    CUsagePage* usage = Pages(frame).m_usagePage;
+    auto* title = FindControl<QLineEdit>(usage, 1100);
+    auto* help = FindControl<QPlainTextEdit>(usage, 1058);
+    ASSERT_TRUE(title && help);
+    EXPECT_EQ(title->text(), TitleLine());
+    EXPECT_EQ(help->toPlainText(), QString(HelpText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_TRUE(help->isReadOnly());
+
+    // A second open scrolls the help text back to its top.
+    Pages(frame).setCurrentIndex(5);
+    help->moveCursor(QTextCursor::End);
+    help->ensureCursorVisible();
+    OpenSlot(frame, prompts, 1);
+    EXPECT_EQ(help->textCursor().position(), 0);
+}
+
+} // namespace
