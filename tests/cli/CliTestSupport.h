@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 struct CliResult {
@@ -72,6 +73,24 @@ inline QByteArray Patched(QByteArray original, int offset, const QByteArray& byt
 {
     original.replace(offset, bytes.size(), bytes);
     return original;
+}
+
+// Whole-file comparison that names the first differing offsets rather than
+// printing thousands of bytes.
+inline ::testing::AssertionResult SameBytes(const QByteArray& actual, const QByteArray& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "sizes " << actual.size() << " and " << expected.size() << "; differing offsets:";
+    int shown = 0;
+    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()) && shown < 8; ++i) {
+        if (actual[i] != expected[i]) {
+            failure << " " << i << " (" << U8(actual, int(i)) << " instead of " << U8(expected, int(i)) << ")";
+            ++shown;
+        }
+    }
+    return failure;
 }
 
 // As root, file permissions do not stop writes; tests that rely on them skip.
