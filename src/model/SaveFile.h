@@ -50,7 +50,7 @@ struct UnitIndexEntry {
     std::int16_t UnitId = 0;
 };
 
-// Rebuilt from the unit records at every battle-file load.
+// Rebuilt from the unit records at every battle-file load (LoadBattleFile).
 extern std::array<UnitIndexEntry, kBattleUnitRecords> UnitIndex;
 
 class CSaveFile {
@@ -66,7 +66,10 @@ public:
     int LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes);
     int LoadSlotFile(const std::string& path) { return LoadFile(path, kSlotHeadSize); }
     // Loads "SV%02dS.E5S" of the slot and rebuilds UnitIndex; on failure the
-    // object is empty, so no earlier slot's battle can be written by mistake.
+    // object is empty, so no earlier slot's battle can be written by mistake,
+    // and UnitIndex is cleared (FindUnitSlot then gives 0 for every id). Battle
+    // files are opened for reading only: a read-only battle file still shows,
+    // and Save reports that it cannot be written.
     bool LoadBattleFile(int slot);
     bool LoadBattleFileFrom(const std::string& path);
 
@@ -84,7 +87,8 @@ public:
     // The file's length as measured at load; the length that is written.
     std::size_t GetSize() const { return m_head.size() + m_rest.size(); }
 
-    // The battle file's CurrentTurn (byte 2) of a slot, 0 when it cannot be read.
+    // The battle file's CurrentTurn (byte 2) of a slot, 0 when it cannot be
+    // read or is shorter than a battle file's head.
     static int PeekBattleTurn(int slot);
 
     // ---- slot header ----------------------------------------------------------
