@@ -1,0 +1,257 @@
+#include "shell/controls/DialogTemplate.h"
+
+#include "shell/controls/DropList.h"
+#include "shell/controls/NiceSliderCtrl.h"
+#include "shell/controls/NumericEdit.h"
+#include "shell/controls/ReportList.h"
+#include "shell/controls/UpDown.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <vector>
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int MulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+QString Utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+Qt::Alignment HorizontalAlignment(unsigned style)
+{
+    if (style & kStyleCentered)
+        return Qt::AlignHCenter;
+    if (style & kStyleRightAlign)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QWidget* MakeStatic(QWidget* host, const CtlSpec& spec)
+{
+    auto* label = new QLabel(Utf8(spec.text), host);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignTop);
+    label->setWordWrap((spec.style & kStyleMultiLine) || label->text().contains(u'\n'));
+    return label;
+}
+
+QWidget* MakePicture(QWidget* host, const CtlSpec& spec)
+{
+    auto* label = new QLabel(host);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QString path = Utf8(spec.text);
+    if (!path.isEmpty())
+        label->setPixmap(QPixmap(path));
+    return label;
+}
+
+QWidget* MakeEdit(QWidget* host, const CtlSpec& spec)
+{
+    if (spec.style & kStyleMultiLine) {
+        auto* edit = new QPlainTextEdit(host);
+        edit->setReadOnly(spec.style & kStyleReadOnly);
+        edit->setVerticalScrollBarPolicy((spec.style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                      : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy((spec.style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn
+                                                                        : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode((spec.style & kStyleHScroll) ? QPlainTextEdit::NoWrap
+                                                           : QPlainTextEdit::WidgetWidth);
+        edit->setPlainText(Utf8(spec.text));
+        return edit;
+    }
+    auto* edit = new CNumericEdit(host);
+    edit->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignVCenter);
+    edit->setReadOnly(spec.style & kStyleReadOnly);
+    edit->SetDigitsOnly(spec.style & kStyleDigits);
+    edit->setText(Utf8(spec.text));
+    return edit;
+}
+
+QWidget* MakeListView(QWidget* host, const CtlSpec& spec)
+{
+    auto* list = new CReportList(host);
+    list->SetHeaderVisible(!(spec.style & kStyleNoHeader));
+    list->SetMultiSelect(!(spec.style & kStyleSingleSel));
+    list->SetHeaderClickable(!(spec.style & kStyleNoSortHeader));
+    return list;
+}
+
+// Radio buttons exclude each other within a run that starts at a control
+// marked kStyleGroupStart, as in the resource templates.
+class CRadioGroups {
+public:
+    explicit CRadioGroups(QWidget* host) : m_host(host) {}
+
+    void Add(QWidget* control, const CtlSpec& spec)
+    {
+        auto* radio = qobject_cast<QRadioButton*>(control);
+        if (spec.style & kStyleGroupStart)
+            m_group = nullptr;
+        if (!radio)
+            return;
+        if (!m_group)
+            m_group = new QButtonGroup(m_host);
+        m_group->addButton(radio);
+    }
+
+private:
+    QWidget* m_host;
+    QButtonGroup* m_group = nullptr;
+};
+
+QWidget* MakeControl(QWidget* host, const CtlSpec& spec)
+{
+    switch (spec.kind) {
+    case CtlKind::Static:
+        return MakeStatic(host, spec);
+    case CtlKind::Icon:
+    case CtlKind::Picture:
+        return MakePicture(host, spec);
+    case CtlKind::GroupBox:
+        return new QGroupBox(Utf8(spec.text), host);
+    case CtlKind::Edit:
+        return MakeEdit(host, spec);
+    case CtlKind::PushButton: {
+        auto* button = new QPushButton(Utf8(spec.text), host);
+        button->setAutoDefault(qobject_cast<QDialog*>(host) != nullptr);
+        button->setDefault(spec.style & kStyleDefault);
+        return button;
+    }
+    case CtlKind::CheckBox:
+        return new QCheckBox(Utf8(spec.text), host);
+    case CtlKind::RadioButton:
+        return new QRadioButton(Utf8(spec.text), host);
+    case CtlKind::ListView:
+        return MakeListView(host, spec);
+    case CtlKind::DropList:
+        return new CDropList(host);
+    case CtlKind::UpDown: {
+        auto* upDown = new CUpDown(host);
+        upDown->SetWrap(spec.style & kStyleWrap);
+        upDown->SetArrowKeys(spec.style & kStyleArrowKeys);
+        upDown->SetAlignment((spec.style & kStyleBuddyLeft)    ? UdAlign::Left
+                             : (spec.style & kStyleBuddyRight) ? UdAlign::Right
+                                                               : UdAlign::None);
+        return upDown;
+    }
+    case CtlKind::Slider:
+        return new CNiceSliderCtrl(host);
+    case CtlKind::TabControl:
+        return new QTabWidget(host);
+    }
+    return new QWidget(host);
+}
+
+void PlaceControl(QWidget* control, const CtlSpec& spec)
+{
+    const QRect rect = DluToPixels(spec.x, spec.y, spec.w, spec.h);
+    if (auto* drop = qobject_cast<CDropList*>(control)) {
+        // A drop-down list's height in the table is that of the opened list;
+        // the closed box is as high as its font needs.
+        drop->setGeometry(rect.x(), rect.y(), rect.width(), drop->sizeHint().height());
+        drop->SetDroppedHeight(rect.height());
+        return;
+    }
+    control->setGeometry(rect);
+    if (auto* label = qobject_cast<QLabel*>(control); label && !label->pixmap().isNull())
+        SetPicture(label, label->pixmap());
+}
+
+} // namespace
+
+QFont DialogFont()
+{
+    static const QFont font = [] {
+        for (const QString& family : {QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")}) {
+            if (QFontDatabase::hasFamily(family))
+                return QFont(family, 9);
+        }
+        QFont fallback;
+        fallback.setPointSize(9);
+        return fallback;
+    }();
+    return font;
+}
+
+QSize DialogBaseUnits()
+{
+    static const QSize units = [] {
+        const QFontMetrics metrics(DialogFont());
+        const int letters = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        return QSize((letters / 26 + 1) / 2, metrics.height());
+    }();
+    return units;
+}
+
+QRect DluToPixels(int x, int y, int w, int h)
+{
+    const QSize base = DialogBaseUnits();
+    return QRect(MulDiv(x, base.width(), 4), MulDiv(y, base.height(), 8), MulDiv(w, base.width(), 4),
+                 MulDiv(h, base.height(), 8));
+}
+
+QSize DluToPixels(int w, int h)
+{
+    return DluToPixels(0, 0, w, h).size();
+}
+
+void SetPicture(QLabel* label, const QPixmap& pixmap)
+{
+    label->setPixmap(pixmap);
+    if (!pixmap.isNull())
+        label->resize(pixmap.deviceIndependentSize().toSize());
+}
+
+void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const CtlSpec> controls)
+{
+    host->setFont(DialogFont());
+    host->setFixedSize(DluToPixels(tmpl.w, tmpl.h));
+    if (tmpl.title && *tmpl.title)
+        host->setWindowTitle(QString::fromUtf8(tmpl.title));
+    host->setProperty("templateId", tmpl.templateId);
+
+    CRadioGroups radios(host);
+    std::vector<std::pair<CUpDown*, int>> upDowns;
+    std::vector<QWidget*> frames;
+    for (const CtlSpec& spec : controls) {
+        QWidget* control = MakeControl(host, spec);
+        if (spec.id > 0)
+            control->setProperty("controlId", spec.id);
+        PlaceControl(control, spec);
+        if (spec.style & kStyleDisabled)
+            control->setEnabled(false);
+        if (spec.style & kStyleNoTabStop)
+            control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
+        if (spec.style & kStyleHidden)
+            control->setVisible(false);
+        radios.Add(control, spec);
+        if (auto* upDown = qobject_cast<CUpDown*>(control))
+            upDowns.emplace_back(upDown, spec.buddy);
+        if (spec.kind == CtlKind::GroupBox)
+            frames.push_back(control);
+    }
+    for (QWidget* frame : frames)
+        frame->lower();
+    for (const auto& [upDown, buddyId] : upDowns) {
+        if (buddyId > 0)
+            upDown->SetBuddy(FindControl<CNumericEdit>(host, buddyId));
+    }
+}

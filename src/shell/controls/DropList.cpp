@@ -1,0 +1,23 @@
+#include "shell/controls/DropList.h"
+
+#include <QAbstractItemView>
+
+#include <algorithm>
+
+CDropList::CDropList(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, &CDropList::userPicked);
+}
+
+void CDropList::SetSelection(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void CDropList::SetDroppedHeight(int heightPx)
+{
+    const int rowHeight = std::max(1, fontMetrics().height() + 2);
+    setMaxVisibleItems(std::max(1, (heightPx - sizeHint().height()) / rowHeight));
+}

@@ -1,0 +1,149 @@
+#include "shell/controls/Prompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+MessageHandler& MessageSeam()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+SoundHandler& SoundSeam()
+{
+    static SoundHandler handler;
+    return handler;
+}
+
+ModalHandler& ModalSeam()
+{
+    static ModalHandler handler;
+    return handler;
+}
+
+UrlHandler& UrlSeam()
+{
+    static UrlHandler handler;
+    return handler;
+}
+
+BeepHandler& BeepSeam()
+{
+    static BeepHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowRealMessage(const MessageRecord& message)
+{
+    const QMessageBox::StandardButtons buttons = message.buttons == MsgButtons::OkCancel
+                                                     ? QMessageBox::Ok | QMessageBox::Cancel
+                                                     : QMessageBox::Ok;
+    QMessageBox box(ToQtIcon(message.icon), message.caption, message.text, buttons, message.parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    const int answer = box.exec();
+    return answer == QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
+}
+
+// One player for all cues, made on the first cue, so that start-up and the
+// tests never touch the audio system.
+void PlayRealSound(int cue)
+{
+    static QSoundEffect* player = nullptr;
+    if (!player)
+        player = new QSoundEffect(qApp);
+    player->stop();
+    player->setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(cue)));
+    player->play();
+}
+
+} // namespace
+
+// Each call copies the handler before running it: a handler may run a nested
+// prompt or replace itself while it runs.
+int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                const QString& caption)
+{
+    const MessageRecord message{parent, text, caption, buttons, icon};
+    const MessageHandler handler = MessageSeam();
+    return handler ? handler(message) : ShowRealMessage(message);
+}
+
+void PlaySoundCue(int cue)
+{
+    const SoundHandler handler = SoundSeam();
+    if (handler)
+        handler(cue);
+    else
+        PlayRealSound(cue);
+}
+
+int RunModal(QDialog& dialog)
+{
+    const ModalHandler handler = ModalSeam();
+    return handler ? handler(dialog) : dialog.exec();
+}
+
+bool OpenUrl(const QUrl& url)
+{
+    const UrlHandler handler = UrlSeam();
+    return handler ? handler(url) : QDesktopServices::openUrl(url);
+}
+
+void Beep()
+{
+    const BeepHandler handler = BeepSeam();
+    if (handler)
+        handler();
+    else
+        QApplication::beep();
+}
+
+MessageHandler SetMessageHandler(MessageHandler handler)
+{
+    return std::exchange(MessageSeam(), std::move(handler));
+}
+
+SoundHandler SetSoundHandler(SoundHandler handler)
+{
+    return std::exchange(SoundSeam(), std::move(handler));
+}
+
+ModalHandler SetModalHandler(ModalHandler handler)
+{
+    return std::exchange(ModalSeam(), std::move(handler));
+}
+
+UrlHandler SetUrlHandler(UrlHandler handler)
+{
+    return std::exchange(UrlSeam(), std::move(handler));
+}
+
+BeepHandler SetBeepHandler(BeepHandler handler)
+{
+    return std::exchange(BeepSeam(), std::move(handler));
+}

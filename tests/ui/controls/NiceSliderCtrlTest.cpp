@@ -1,0 +1,202 @@
+#include "shell/controls/NiceSliderCtrl.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Notice = std::pair<int, int>; // code, position
+using Notices = std::vector<Notice>;
+
+constexpr int kTrack = CNiceSliderCtrl::kThumbTrack;
+constexpr int kPosition = CNiceSliderCtrl::kThumbPosition;
+
+class NiceSliderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(260, 60);
+        m_slider = new CNiceSliderCtrl(m_window.get());
+        m_slider->setGeometry(10, 10, 231, 26);
+        m_slider->setFocusPolicy(Qt::ClickFocus);
+        QObject::connect(m_slider, &CNiceSliderCtrl::scrolled, m_slider,
+                         [this](int code, int position) { m_notices.emplace_back(code, position); });
+        ASSERT_TRUE(ShowAndActivate(m_window.get()));
+        m_channel = m_slider->ChannelRect();
+        ASSERT_GT(m_channel.width(), 50);
+    }
+
+    // The point at fraction f of the channel, on its centre line.
+    QPoint At(double f) const
+    {
+        return QPoint(m_channel.left() + int(std::lround(f * (m_channel.right() - m_channel.left()))),
+                      m_channel.center().y());
+    }
+
+    void Press(const QPoint& at) { QTest::mousePress(m_slider, Qt::LeftButton, {}, at); }
+    void Move(const QPoint& at) { QTest::mouseMove(m_slider, at); }
+    void Release(const QPoint& at) { QTest::mouseRelease(m_slider, Qt::LeftButton, {}, at); }
+
+    // Everything posted so far, delivered.
+    Notices Delivered()
+    {
+        QCoreApplication::processEvents();
+        return std::exchange(m_notices, {});
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    CNiceSliderCtrl* m_slider = nullptr;
+    QRect m_channel;
+    Notices m_notices;
+};
+
+TEST_F(NiceSliderTest, PressPutsTheThumbUnderThePointer)
+{
+    struct {
+        double f;
+        int value;
+    } cases[] = {{0.0, 0}, {1.0, 100}, {0.5, 50}, {0.25, 25}, {-0.3, 0}, {1.4, 100}};
+    for (const auto& c : cases) {
+        m_slider->setValue(37);
+        Press(At(c.f));
+        EXPECT_EQ(m_slider->value(), c.value) << "pressed at " << c.f << " of the channel";
+        Release(At(c.f));
+        EXPECT_EQ(Delivered(), (Notices{{kTrack, c.value}, {kPosition, c.value}}));
+    }
+}
+
+TEST_F(NiceSliderTest, EveryPointPicksTheNearestPosition)
+{
+    m_slider->setRange(0, 10);
+    const double span = m_channel.right() - m_channel.left();
+    for (int x = m_channel.left(); x <= m_channel.right(); ++x) {
+        Press(QPoint(x, m_channel.center().y()));
+        Release(QPoint(x, m_channel.center().y()));
+        const int value = m_slider->value();
+        const auto distance = [&](int v) { return std::abs(x - (m_channel.left() + span * v / 10.0)); };
+        if (value > 0) {
+            EXPECT_LE(distance(value), distance(value - 1)) << "x " << x;
+        }
+        if (value < 10) {
+            EXPECT_LT(distance(value), distance(value + 1)) << "x " << x;
+        }
+    }
+    Delivered();
+}
+
+TEST_F(NiceSliderTest, NoticesArePostedNotSent)
+{
+    m_slider->setValue(0);
+    Press(At(0.5));
+    EXPECT_TRUE(m_notices.empty()) << "nothing before the event loop runs";
+    EXPECT_EQ(m_slider->value(), 50) << "the thumb itself moves at once";
+    EXPECT_EQ(Delivered(), (Notices{{kTrack, 50}}));
+    Release(At(0.5));
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_EQ(Delivered(), (Notices{{kPosition, 50}}));
+}
+
+TEST_F(NiceSliderTest, DragSendsOneTrackPerChangeAndOnePositionAtRelease)
+{
+    m_slider->setValue(0);
+    Press(At(0.1));
+    Move(At(0.2));
+    Move(QPoint(At(0.2).x() + 1, m_channel.center().y() + 3)); // same position
+    Move(At(0.2));
+    Move(At(1.0));
+    Move(At(1.3)); // beyond the end: still 100
+    Move(At(2.0));
+    Release(At(2.0));
+    EXPECT_EQ(Delivered(), (Notices{{kTrack, 10}, {kTrack, 20}, {kTrack, 100}, {kPosition, 100}}));
+    EXPECT_EQ(m_slider->value(), 100);
+}
+
+TEST_F(NiceSliderTest, ReleaseElsewhereMovesOnceMore)
+{
+    m_slider->setValue(0);
+    Press(At(0.1));
+    Release(At(0.3));
+    EXPECT_EQ(Delivered(), (Notices{{kTrack, 10}, {kTrack, 30}, {kPosition, 30}}));
+}
+
+TEST_F(NiceSliderTest, PressWithoutChangeSendsNothing)
+{
+    m_slider->setValue(50);
+    Press(At(0.5));
+    Release(At(0.5));
+    EXPECT_TRUE(Delivered().empty());
+    // A move away and back within one press still counts as a move.
+    Press(At(0.5));
+    Move(At(0.6));
+    Release(At(0.5));
+    EXPECT_EQ(Delivered(), (Notices{{kTrack, 60}, {kTrack, 50}, {kPosition, 50}}));
+}
+
+TEST_F(NiceSliderTest, PressTakesTheFocus)
+{
+    m_window->setFocus();
+    Press(At(0.2));
+    Release(At(0.2));
+    EXPECT_TRUE(m_slider->hasFocus());
+    Delivered();
+}
+
+TEST_F(NiceSliderTest, OtherButtonsAndProgramChangesSendNothing)
+{
+    m_slider->setValue(10);
+    QTest::mouseClick(m_slider, Qt::RightButton, {}, At(0.9));
+    QTest::mouseClick(m_slider, Qt::MiddleButton, {}, At(0.9));
+    EXPECT_EQ(m_slider->value(), 10);
+    m_slider->setRange(0, 999999);
+    m_slider->setValue(123456);
+    m_slider->setValue(999999999);
+    EXPECT_EQ(m_slider->value(), 999999) << "the slider limits a value to its range";
+    m_slider->setRange(1, 500);
+    EXPECT_TRUE(Delivered().empty());
+}
+
+TEST_F(NiceSliderTest, MoveWithoutPressIsIgnored)
+{
+    m_slider->setValue(40);
+    Move(At(0.9));
+    EXPECT_EQ(m_slider->value(), 40);
+    EXPECT_TRUE(Delivered().empty());
+}
+
+TEST_F(NiceSliderTest, KeysMoveAndReportWithTheTrackbarCodes)
+{
+    m_slider->setPageStep(20);
+    m_slider->setValue(50);
+    m_slider->setFocus();
+    struct {
+        Qt::Key key;
+        Notices notices;
+    } cases[] = {
+        {Qt::Key_Right, {{CNiceSliderCtrl::kLineDown, 51}, {CNiceSliderCtrl::kEndTrack, 51}}},
+        {Qt::Key_Left, {{CNiceSliderCtrl::kLineUp, 50}, {CNiceSliderCtrl::kEndTrack, 50}}},
+        {Qt::Key_Down, {{CNiceSliderCtrl::kLineDown, 51}, {CNiceSliderCtrl::kEndTrack, 51}}},
+        {Qt::Key_Up, {{CNiceSliderCtrl::kLineUp, 50}, {CNiceSliderCtrl::kEndTrack, 50}}},
+        {Qt::Key_PageDown, {{CNiceSliderCtrl::kPageDown, 70}, {CNiceSliderCtrl::kEndTrack, 70}}},
+        {Qt::Key_PageUp, {{CNiceSliderCtrl::kPageUp, 50}, {CNiceSliderCtrl::kEndTrack, 50}}},
+        {Qt::Key_End, {{CNiceSliderCtrl::kBottom, 100}, {CNiceSliderCtrl::kEndTrack, 100}}},
+        {Qt::Key_PageDown, {{CNiceSliderCtrl::kEndTrack, 100}}},
+        {Qt::Key_Home, {{CNiceSliderCtrl::kTop, 0}, {CNiceSliderCtrl::kEndTrack, 0}}},
+        {Qt::Key_Left, {{CNiceSliderCtrl::kEndTrack, 0}}},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(m_slider, c.key);
+        EXPECT_EQ(m_notices, c.notices) << "key " << c.key << ": reported at once";
+        m_notices.clear();
+    }
+}
+
+} // namespace
