@@ -1,10 +1,12 @@
 #include "model/FileRead.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "model/SaveFile.h"
 
@@ -71,7 +73,14 @@ int ReadWholeFile(const std::string& path, std::size_t minSize,
     if (wanted < minSize)
         return Fail(kLoadTooShort, path, TooShortText(wanted, minSize), bytes, errorText);
 
-    bytes.resize(wanted);
+    // Save files are small; the game keeps their size in 32 bits.
+    if (size > INT32_MAX)
+        return Fail(kLoadCannotMeasure, path, "the file is too large to be a save file", bytes, errorText);
+    try {
+        bytes.resize(wanted);
+    } catch (const std::bad_alloc&) {
+        return Fail(kLoadCannotOpen, path, "not enough memory to read the file", bytes, errorText);
+    }
     const std::size_t got = wanted ? std::fread(bytes.data(), 1, wanted, file.get()) : 0;
     if (got != wanted) {
         if (std::ferror(file.get()))

@@ -14,7 +14,6 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -50,19 +49,6 @@ bool FlushToDisk(std::FILE* file)
     return _commit(_fileno(file)) == 0;
 #else
     return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Makes a rename in the folder durable too. Windows has no such call for
-// folders; its rename is already journalled.
-void FlushFolder([[maybe_unused]] const fs::path& folder)
-{
-#ifndef _WIN32
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 #endif
 }
 
@@ -132,7 +118,6 @@ std::optional<std::string> WriteDurably(const fs::path& target, std::initializer
     if (ec)
         return "cannot replace the file (" + ec.message() + ")";
     temporary.Commit();
-    FlushFolder(target.parent_path());
     return std::nullopt;
 }
 
