@@ -1,0 +1,8 @@
+#include "TalvenorResources.h"
+
+#include <QtGlobal>
+
+void InitTalvenorResources()
+{
+    Q_INIT_RESOURCE(talvenor);
+}
