@@ -12,10 +12,6 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 int Fail(int result, const std::string& path, const std::string& reason,
          std::vector<std::uint8_t>& bytes, std::string& errorText)
 {
@@ -57,7 +53,7 @@ int ReadWholeFile(const std::string& path, std::size_t minSize,
     if (std::filesystem::is_directory(path, ec))
         return Fail(kLoadCannotOpen, path, "cannot open: it is a folder", bytes, errorText);
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Fail(kLoadCannotOpen, path, "cannot open: " + LastSystemError(), bytes, errorText);
 

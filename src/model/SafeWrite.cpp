@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -25,11 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Part = std::span<const std::uint8_t>;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Bytes a test lets the durable writes put out before they fail; -1: no limit.
 long long g_writeBudget = -1;
