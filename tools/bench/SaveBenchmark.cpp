@@ -1,0 +1,183 @@
+// How to run: configure with -DTALVENOR_BUILD_BENCHMARKS=ON, build the target
+// talvenor-bench and start <build>/bin/talvenor-bench [GAME_DIR] (Google
+// Benchmark's own flags such as --benchmark_repetitions work too). It copies
+// GAME_DIR (by default the demo game folder) into a fresh temporary folder,
+// picks the largest slot file, that slot's battle file and the common file,
+// and times two ways of loading and rewriting those three files: through the
+// model (LoadSlotFile / LoadBattleFileFrom / Load, then the safe Save), and
+// the floor, which reads the same bytes and writes them durably with nothing
+// else (temporary file, fsync, rename). At the end it prints the ratio of the
+// two medians; the target is 1.2 or less. The model keeps a .bak of each file
+// the first time it overwrites it in a process; that happens once before the
+// timing starts, so both sides are measured in the steady state.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/CommonFile.h"
+#include "model/SaveFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BenchFiles {
+    fs::path folder;
+    std::string slot;
+    std::string battle;   // empty when the slot has no battle file
+    std::string common;
+};
+
+BenchFiles g_files;
+
+// ---- the model --------------------------------------------------------------
+
+void LoadAndSaveThroughModel(const BenchFiles& files)
+{
+    CSaveFile slot;
+    if (slot.LoadSlotFile(files.slot) != kLoadOk || !slot.Save())
+        throw std::runtime_error(files.slot + ": " + slot.GetErrorText());
+    if (!files.battle.empty()) {
+        CSaveFile battle;
+        if (!battle.LoadBattleFileFrom(files.battle) || !battle.Save())
+            throw std::runtime_error(files.battle + ": " + battle.GetErrorText());
+    }
+    CCommonFile common;
+    if (common.Load(files.common) != 0 || !common.Save())
+        throw std::runtime_error(files.common + ": " + common.GetErrorText());
+}
+
+// ---- the floor: the least any durable rewrite has to do ---------------------
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteDurably(const std::string& path, const std::vector<char>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0
+        || ::close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
+        throw std::runtime_error(path + ": the floor's write failed");
+}
+
+void LoadAndSaveFloor(const BenchFiles& files)
+{
+    for (const std::string* path : {&files.slot, &files.battle, &files.common})
+        if (!path->empty())
+            WriteDurably(*path, ReadAll(*path));
+}
+
+void BM_Model(benchmark::State& state)
+{
+    for (auto _ : state)
+        LoadAndSaveThroughModel(g_files);
+}
+
+void BM_Floor(benchmark::State& state)
+{
+    for (auto _ : state)
+        LoadAndSaveFloor(g_files);
+}
+
+BENCHMARK(BM_Model)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Shows the usual table and keeps each benchmark's median for the ratio.
+class CMedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::optional<double> Median(const std::string& name) const
+    {
+        const auto found = m_medians.find(name);
+        return found == m_medians.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+// Copies the game folder and picks the files: the largest slot file, its
+// battle file, the common file.
+BenchFiles PrepareFolder(const fs::path& gameDir)
+{
+    std::mt19937 random(std::random_device{}());
+    BenchFiles files;
+    files.folder = fs::temp_directory_path() / ("talvenor-bench-" + std::to_string(random()));
+    fs::create_directories(files.folder);
+    std::uintmax_t largest = 0;
+    for (int slot = 0; slot < 10; ++slot) {
+        const fs::path source = gameDir / SlotFileName(slot);
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(source, ec);
+        if (!ec && size >= kSlotHeadSize && size > largest) {
+            largest = size;
+            files.slot = (files.folder / SlotFileName(slot)).string();
+            files.battle = fs::exists(gameDir / BattleFileName(slot)) ? (files.folder / BattleFileName(slot)).string()
+                                                                     : std::string();
+        }
+    }
+    files.common = (files.folder / kCommonFileName).string();
+    for (const std::string* path : {&files.slot, &files.battle, &files.common})
+        if (!path->empty())
+            fs::copy_file(gameDir / fs::path(*path).filename(), *path);
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const fs::path gameDir = argc > 1 ? fs::path(argv[1]) : fs::path(TALVENOR_FIXTURE_DIR);
+    try {
+        g_files = PrepareFolder(gameDir);
+        if (g_files.slot.empty())
+            throw std::runtime_error(gameDir.string() + ": no slot file to measure");
+        std::cout << "Files: " << g_files.slot << " (" << fs::file_size(g_files.slot) << " bytes), "
+                  << (g_files.battle.empty() ? std::string("no battle file")
+                                             : g_files.battle + " (" + std::to_string(fs::file_size(g_files.battle))
+                                                   + " bytes)")
+                  << ", " << g_files.common << " (" << fs::file_size(g_files.common) << " bytes)\n";
+        // The first save of each file in this process makes its .bak; do it
+        // now so that the timed runs see the steady state.
+        LoadAndSaveThroughModel(g_files);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+
+    CMedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const std::optional<double> model = reporter.Median("BM_Model");
+    const std::optional<double> floor = reporter.Median("BM_Floor");
+    if (model && floor && *floor > 0)
+        std::cout << "Ratio model / floor (medians, steady state with backups made): " << *model / *floor
+                  << " (target 1.2 or less)\n";
+    std::error_code ec;
+    fs::remove_all(g_files.folder, ec);
+    return 0;
+}
