@@ -27,9 +27,10 @@ void RiceBowl(CIconCanvas& c)
     bowl.cubicTo(28, 26, 22, 28, 16, 28);
     bowl.cubicTo(10, 28, 4, 26, 4, 16);
     bowl.closeSubpath();
-    c.FillPath(bowl, Mat::White.light);
-    c.Rect(5, 19, 22, 2.5, Mat::Blue.base);
-    c.Rect(11, 27, 10, 2.5, Mat::White.dark);
+    c.FillPath(bowl, Mat::Wood.base);
+    c.Rect(5, 16, 5, 8, Mat::Wood.light);
+    c.Rect(5, 19, 22, 2, Mat::Red.dark);
+    c.Rect(11, 27, 10, 2.5, Mat::Wood.dark);
 }
 
 void Peach(CIconCanvas& c)

@@ -7,8 +7,11 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${1:-$root/build-resgen}"
-shift || true
+build="$root/build-resgen"
+if [[ $# -gt 0 && "$1" != --* ]]; then
+  build="$1"
+  shift
+fi
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
