@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include <optional>
+
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "FileCommands.h"
