@@ -95,8 +95,10 @@ void BM_Floor(benchmark::State& state)
         LoadAndSaveFloor(g_files);
 }
 
-BENCHMARK(BM_Model)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// fsync dominates both and its latency drifts with the disk's other work, so
+// many short repetitions are taken, interleaved (see main), and compared by median.
+BENCHMARK(BM_Model)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(15)->ReportAggregatesOnly(true);
 
 // Shows the usual table and keeps each benchmark's median for the ratio.
 class CMedianReporter : public benchmark::ConsoleReporter {
@@ -149,6 +151,15 @@ BenchFiles PrepareFolder(const fs::path& gameDir)
 
 int main(int argc, char** argv)
 {
+    // Repetitions of the two benchmarks take turns in random order unless the
+    // command line says otherwise, so that a slow spell of the disk does not
+    // fall on one side only.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    arguments.push_back(nullptr);
+    argc = static_cast<int>(arguments.size()) - 1;
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     const fs::path gameDir = argc > 1 ? fs::path(argv[1]) : fs::path(TALVENOR_FIXTURE_DIR);
     try {
