@@ -10,7 +10,7 @@
 namespace {
 
 // The author's page; the link shows the address it opens.
-constexpr char kAuthorAddress[] = "https://quendrel.example/";
+constexpr char kAuthorAddress[] = "quendrel.example";
 
 constexpr TemplateSpec kTemplate{100, "Talvenor 정보", 201, 75};
 constexpr CtlSpec kControls[] = {

@@ -11,6 +11,9 @@ CPageTabCtrl::CPageTabCtrl(const CPageContext& context, QWidget* parent)
     : QTabWidget(parent), m_context(context)
 {
     setFocusPolicy(Qt::NoFocus);
+    // All six tabs fit in one row without scroll arrows, as on the form.
+    tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+    tabBar()->setUsesScrollButtons(false);
     // Pages change only when the user picks a tab.
     connect(this, &QTabWidget::currentChanged, this, &CPageTabCtrl::OnTabChanged);
 }

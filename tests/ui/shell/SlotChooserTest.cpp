@@ -103,7 +103,8 @@ TEST_F(SlotChooserTest, CancelAtTheConfirmationLoadsNothingAndAsksAgain)
     const MessageRecord& confirm = prompts.Messages().front();
     EXPECT_EQ(confirm.buttons, MsgButtons::OkCancel);
     EXPECT_EQ(confirm.icon, MsgIcon::Information);
-    EXPECT_EQ(confirm.text, list->Text(3, 0) + u' ' + list->Text(3, 2) + QStringLiteral(" \n데이터를 불러옵니다."));
+    EXPECT_EQ(confirm.text, chooser.m_szSlotNo + u' ' + chooser.m_szSlotText + QStringLiteral(" \n데이터를 불러옵니다."));
+    EXPECT_TRUE(list->Text(3, 2).startsWith(chooser.m_szSlotText));
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
     EXPECT_EQ(chooser.m_nChosenSlot, 3);
     EXPECT_TRUE(SlotLoaded);

@@ -1,0 +1,137 @@
+// talvenor-shots OUT_DIR: started in a copy of the demo game folder, renders
+// the main window before and after a slot is opened (every tab, the battle
+// page in each battle phase), the slot chooser, the about box and the dialogs
+// the pages open, each into OUT_DIR/<name>.png. Message boxes are answered OK
+// and sounds are silent.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <cstdio>
+
+#include "TalvenorResources.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/PageTabCtrl.h"
+#include "shell/SlotChooserDlg.h"
+#include "shell/TalvenorView.h"
+#include "shell/controls/DialogTemplate.h"
+#include "shell/controls/Prompts.h"
+#include "shell/controls/ReportList.h"
+
+namespace {
+
+QDir g_out;
+
+void Save(QWidget* widget, const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = g_out.filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+void ClickRow(CReportList* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(row)).center());
+}
+
+// Opens the slot through the chooser, as a player does.
+void OpenSlot(CMainFrame& frame, int slot)
+{
+    const ModalHandler previous = SetModalHandler([slot](QDialog& chooser) {
+        chooser.show();
+        ClickRow(FindControl<CReportList>(&chooser, 1051), slot);
+        return chooser.result();
+    });
+    frame.m_actOpen->trigger();
+    SetModalHandler(previous);
+}
+
+// Runs action with every modal dialog it opens rendered as name and closed.
+void ShootDialog(const QString& name, const std::function<void()>& action)
+{
+    const ModalHandler previous = SetModalHandler([name](QDialog& dialog) {
+        dialog.show();
+        Save(&dialog, name);
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    action();
+    SetModalHandler(previous);
+}
+
+void ClickControl(QWidget* page, int id)
+{
+    if (auto* button = FindControl<QAbstractButton>(page, id))
+        button->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InitTalvenorResources();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: talvenor-shots OUT_DIR (run inside a game folder)\n");
+        return 2;
+    }
+    g_out = QDir(QString::fromLocal8Bit(argv[1]));
+    SetMessageHandler([](const MessageRecord&) { return int(QMessageBox::Ok); });
+    SetSoundHandler([](int) {});
+
+    CMainFrame frame;
+    frame.show();
+    Save(&frame, QStringLiteral("main-start"));
+
+    {
+        CSlotChooserDlg chooser;
+        chooser.show();
+        Save(&chooser, QStringLiteral("chooser"));
+    }
+    {
+        CAboutDlg about;
+        about.show();
+        Save(&about, QStringLiteral("about"));
+    }
+
+    OpenSlot(frame, 2);
+    CPageTabCtrl& tabs = *frame.GetActiveView().m_tabPages;
+    const QStringList tabNames{"first", "warehouse", "consumables", "officers", "battle", "usage"};
+    for (int i = 0; i < tabs.count(); ++i) {
+        tabs.setCurrentIndex(i);
+        Save(&frame, QStringLiteral("tab-") + tabNames[i]);
+    }
+
+    // The dialogs the pages open.
+    ShootDialog(QStringLiteral("dialog-catalogue"), [&] { ClickControl(tabs.widget(0), 1182); });
+    ShootDialog(QStringLiteral("dialog-add-item"), [&] { ClickControl(tabs.widget(1), 1006); });
+    if (auto* list = FindControl<CReportList>(tabs.widget(1), 1005); list && list->RowCount() > 0) {
+        tabs.setCurrentIndex(1);
+        ShootDialog(QStringLiteral("dialog-modify-item"), [&] {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->topLevelItem(1)).center());
+        });
+    }
+    if (auto* list = FindControl<CReportList>(tabs.widget(2), 1007); list && list->RowCount() > 0) {
+        tabs.setCurrentIndex(2);
+        ShootDialog(QStringLiteral("dialog-quantity"), [&] { ClickRow(list, 0); });
+    }
+    tabs.setCurrentIndex(4);
+    ShootDialog(QStringLiteral("dialog-battle-units"), [&] { ClickControl(tabs.widget(4), 1125); });
+
+    // The battle page in each kind of slot.
+    const struct { int slot; const char* name; } phases[] = {
+        {0, "battle-phase0"}, {1, "battle-phase2"}, {2, "battle-phase3"}, {5, "battle-missing-file"}};
+    for (const auto& phase : phases) {
+        OpenSlot(frame, phase.slot);
+        tabs.setCurrentIndex(4);
+        Save(&frame, QString::fromLatin1(phase.name));
+    }
+    return 0;
+}
