@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <ostream>
+
 PromptRecorder::PromptRecorder()
 {
     m_prevMessage = SetMessageHandler([this](const MessageRecord& message) {
@@ -138,4 +140,47 @@ void PickEntry(QComboBox* combo, int index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(QTest::qWaitFor([view] { return !view->window()->isVisible(); }))
         << "the list did not close after the click";
+}
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *os << (i ? ", " : "");
+        PrintTo(texts[i], os);
+    }
+    *os << '}';
+}
+
+void PrintTo(const QList<int>& values, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < values.size(); ++i)
+        *os << (i ? ", " : "") << values[i];
+    *os << '}';
+}
+
+void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height() << ')';
+}
+
+void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << "QSize(" << size.width() << " x " << size.height() << ')';
+}
+
+void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << "QPoint(" << point.x() << ", " << point.y() << ')';
+}
+
+void PrintTo(const QColor& colour, std::ostream* os)
+{
+    *os << "RGB(" << colour.red() << ", " << colour.green() << ", " << colour.blue() << ')';
 }

@@ -32,12 +32,17 @@
 
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <vector>
 
 class QAbstractButton;
+class QColor;
 class QComboBox;
 class QDialog;
 class QLineEdit;
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 class PromptRecorder {
@@ -101,3 +106,13 @@ void TypeInto(QLineEdit* edit, const QString& text);
 
 // Opens the drop-down list, clicks the entry and lets the popup close.
 void PickEntry(QComboBox* combo, int index);
+
+// Readable failure messages: GoogleTest prints these Qt values as text
+// instead of raw bytes.
+void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QStringList& texts, std::ostream* os);
+void PrintTo(const QList<int>& values, std::ostream* os);
+void PrintTo(const QRect& rect, std::ostream* os);
+void PrintTo(const QSize& size, std::ostream* os);
+void PrintTo(const QPoint& point, std::ostream* os);
+void PrintTo(const QColor& colour, std::ostream* os);

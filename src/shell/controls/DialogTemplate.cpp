@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,8 +130,9 @@ QWidget* MakeControl(QWidget* host, const CtlSpec& spec)
     case CtlKind::Edit:
         return MakeEdit(host, spec);
     case CtlKind::PushButton: {
+        // A push button with the focus takes Enter itself, as in dialogs.
         auto* button = new QPushButton(Utf8(spec.text), host);
-        button->setAutoDefault(qobject_cast<QDialog*>(host) != nullptr);
+        button->setAutoDefault(true);
         button->setDefault(spec.style & kStyleDefault);
         return button;
     }
@@ -173,6 +175,33 @@ void PlaceControl(QWidget* control, const CtlSpec& spec)
     if (auto* label = qobject_cast<QLabel*>(control); label && !label->pixmap().isNull())
         SetPicture(label, label->pixmap());
 }
+
+// Enter pressed anywhere on a page that is not a QDialog (a tab page, a
+// form) presses the page's default button, as QDialog does for dialogs.
+class CDefaultButtonKey : public QObject {
+public:
+    CDefaultButtonKey(QWidget* host, QPushButton* button) : QObject(host), m_button(button)
+    {
+        host->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        const bool enter = plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        if (!enter || !m_button->isVisible())
+            return false;
+        if (m_button->isEnabled())
+            m_button->click();
+        return true;
+    }
+
+private:
+    QPushButton* m_button;
+};
 
 } // namespace
 
@@ -250,6 +279,14 @@ void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const 
     }
     for (QWidget* frame : frames)
         frame->lower();
+    if (!qobject_cast<QDialog*>(host)) {
+        for (QPushButton* button : host->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+            if (button->isDefault()) {
+                new CDefaultButtonKey(host, button);
+                break;
+            }
+        }
+    }
     for (const auto& [upDown, buddyId] : upDowns) {
         if (buddyId > 0)
             upDown->SetBuddy(FindControl<CNumericEdit>(host, buddyId));

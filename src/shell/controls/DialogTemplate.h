@@ -82,8 +82,9 @@ struct TemplateSpec {
 
 // Creates the controls of the table as children of host, in table order
 // (which is also the Tab order), and gives host the template's fixed size,
-// the dialog font and its title. A QDialog host is cancelled by Escape and
-// its kStyleDefault button is pressed by Enter.
+// the dialog font and its title. Enter presses the push button that has the
+// focus, else the kStyleDefault button, on any host (a page as well as a
+// dialog); a QDialog host is cancelled by Escape.
 void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const CtlSpec> controls);
 
 // The first descendant of root (in creation order) of type T whose

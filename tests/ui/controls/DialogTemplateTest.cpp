@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
 
@@ -274,6 +275,49 @@ TEST_F(DialogTemplateTest, EnterPressesTheDefaultButtonAndEscapeRejects)
     EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
 }
 
+TEST(PageTemplateTest, EnterOnAPagePressesTheFocusedOrTheDefaultButton)
+{
+    const CtlSpec controls[] = {{1083, CtlKind::Edit, "", 30, 106, 56, 14, kStyleDigits},
+                                {1027, CtlKind::DropList, "", 134, 11, 65, 144},
+                                {1005, CtlKind::ListView, "", 3, 130, 100, 60},
+                                {11031, CtlKind::PushButton, "<이전장수", 116, 133, 47, 19},
+                                {1003, CtlKind::PushButton, "다음장수>", 164, 133, 47, 19, kStyleDefault}};
+    QWidget window;
+    auto* page = new QWidget(&window);
+    BuildFromTemplate(page, {134, nullptr, 219, 198}, controls);
+    ASSERT_TRUE(ShowAndActivate(&window));
+    auto* previous = FindControl<QPushButton>(page, 11031);
+    auto* next = FindControl<QPushButton>(page, 1003);
+    QSignalSpy previousClicks(previous, &QPushButton::clicked);
+    QSignalSpy nextClicks(next, &QPushButton::clicked);
+    struct {
+        int focusId;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int previous, next;
+    } cases[] = {{1083, Qt::Key_Return, {}, 0, 1},
+                 {1027, Qt::Key_Return, {}, 0, 1},
+                 {1005, Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+                 {11031, Qt::Key_Return, {}, 1, 0},
+                 {1003, Qt::Key_Return, {}, 0, 1},
+                 {1083, Qt::Key_Return, Qt::ControlModifier, 0, 0},
+                 {1083, Qt::Key_Escape, {}, 0, 0}};
+    for (const auto& c : cases) {
+        QWidget* focus = FindControl<QWidget>(page, c.focusId);
+        focus->setFocus();
+        previousClicks.clear();
+        nextClicks.clear();
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(previousClicks.count(), c.previous) << "focus on " << c.focusId;
+        EXPECT_EQ(nextClicks.count(), c.next) << "focus on " << c.focusId;
+    }
+    EXPECT_TRUE(page->isVisible()) << "a page is never closed by Enter or Escape";
+    next->setEnabled(false);
+    FindControl<QWidget>(page, 1083)->setFocus();
+    QTest::keyClick(FindControl<QWidget>(page, 1083), Qt::Key_Return);
+    EXPECT_EQ(previousClicks.count(), 0) << "a disabled default button swallows Enter";
+}
+
 TEST_F(DialogTemplateTest, FindControlTakesTheFirstOfTheRightType)
 {
     // A page built into the dialog repeats id 1057; the dialog's own comes first.
@@ -288,6 +332,31 @@ TEST_F(DialogTemplateTest, FindControlTakesTheFirstOfTheRightType)
     EXPECT_EQ(FindControl<QLabel>(m_dialog.get(), 1200)->parentWidget(), page);
     EXPECT_EQ(FindControl<QLabel>(m_dialog.get(), 9999), nullptr);
     EXPECT_EQ(FindControl<QLabel>(nullptr, 1057), nullptr);
+}
+
+TEST(PictureTemplateTest, PictureFromAFileIsShownAtItsOwnSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(48, 40, QImage::Format_RGB32);
+    image.fill(QColor(247, 0, 255));
+    const QString path = dir.filePath(QStringLiteral("133.png"));
+    ASSERT_TRUE(image.save(path));
+    const QByteArray utf8 = path.toUtf8();
+    const CtlSpec controls[] = {{1087, CtlKind::Picture, utf8.constData(), 19, 25, 192, 178},
+                                {-1, CtlKind::Icon, "/no/such/icon.png", 11, 25, 20, 20}};
+    QWidget host;
+    BuildFromTemplate(&host, {101, nullptr, 228, 232}, controls);
+    auto* picture = FindControl<QLabel>(&host, 1087);
+    EXPECT_EQ(picture->geometry(), QRect(DluToPixels(19, 25, 0, 0).topLeft(), QSize(48, 40)));
+    EXPECT_EQ(picture->pixmap().toImage().pixelColor(5, 5), QColor(247, 0, 255));
+    QLabel* missing = nullptr;
+    for (QLabel* label : host.findChildren<QLabel*>()) {
+        if (label != picture)
+            missing = label;
+    }
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->geometry(), DluToPixels(11, 25, 20, 20)) << "a missing picture keeps the rectangle";
 }
 
 TEST_F(DialogTemplateTest, PictureStaticTakesThePicturesSize)
