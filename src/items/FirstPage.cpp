@@ -1,16 +1,161 @@
 #include "items/FirstPage.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <algorithm>
+#include <string_view>
+
+#include "items/TreasureCatalogDlg.h"
+#include "model/SaveFile.h"
+#include "shell/TalvenorDoc.h"
+#include "shell/controls/Decimal.h"
 #include "shell/controls/DialogTemplate.h"
+#include "shell/controls/NiceSliderCtrl.h"
+#include "shell/controls/NumericEdit.h"
+#include "shell/controls/Prompts.h"
+#include "shell/controls/UpDown.h"
+#include "text/Cp949.h"
 
 namespace {
+
 constexpr TemplateSpec kTemplate{131, nullptr, 213, 216};
+constexpr CtlSpec kControls[] = {
+    {-1, CtlKind::GroupBox, "", 3, 43, 209, 33},
+    {1101, CtlKind::Static, "", 2, 56, 209, 11, kStyleCentered},
+    {-1, CtlKind::GroupBox, "", 2, 97, 209, 33},
+    {-1, CtlKind::Static, "소지금", 7, 108, 22, 8},
+    {1083, CtlKind::Edit, "", 30, 106, 56, 14, kStyleDigits | kStyleRightAlign},
+    {1086, CtlKind::UpDown, "", 78, 100, 9, 13, kStyleBuddyRight | kStyleArrowKeys, 1083},
+    {-1, CtlKind::Static, "사실", 104, 108, 15, 8},
+    {1084, CtlKind::Edit, "", 118, 106, 31, 12, kStyleDigits | kStyleRightAlign},
+    {1087, CtlKind::UpDown, "", 134, 100, 9, 15, kStyleBuddyLeft | kStyleArrowKeys, 1084},
+    {-1, CtlKind::Static, "가상", 154, 108, 15, 8},
+    {1085, CtlKind::Edit, "", 170, 106, 25, 12, kStyleReadOnly | kStyleRightAlign | kStyleNoTabStop},
+    {1082, CtlKind::Slider, "", 17, 141, 173, 17, kStyleNoTabStop},
+    {1088, CtlKind::Static, "", 7, 193, 103, 11},
+    {1182, CtlKind::PushButton, "보물도감편집", 142, 192, 61, 17},
+};
+
+constexpr int kMoneyEdit = 1083;
+constexpr int kShareEdit = 1084;
+constexpr int kMaxMoney = 999999;
+constexpr int kMaxShare = 100;
+constexpr int kReadChars = 49;
+
+// A location text's bytes up to the last whole character: a lead byte that
+// the field cut off from its second byte is dropped.
+QString LocationText(std::string_view bytes)
+{
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const std::size_t width = static_cast<unsigned char>(bytes[end]) >= 0x81 ? 2 : 1;
+        if (end + width > bytes.size())
+            break;
+        end += width;
+    }
+    return DecodeCp949(bytes.substr(0, end));
+}
+
 } // namespace
 
 CFirstPage::CFirstPage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    BuildFromTemplate(this, kTemplate, {});
+    BuildFromTemplate(this, kTemplate, kControls);
+    m_money = FindControl<CNumericEdit>(this, kMoneyEdit);
+    m_share = FindControl<CNumericEdit>(this, kShareEdit);
+    m_fiction = FindControl<CNumericEdit>(this, 1085);
+    m_moneyUpDown = FindControl<CUpDown>(this, 1086);
+    m_shareUpDown = FindControl<CUpDown>(this, 1087);
+    m_slider = FindControl<CNiceSliderCtrl>(this, 1082);
+    m_title = FindControl<QLabel>(this, 1101);
+    m_fileName = FindControl<QLabel>(this, 1088);
+
+    QPalette blue = m_title->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_title->setPalette(blue);
+
+    m_shareUpDown->SetRange(0, kMaxShare);
+    m_moneyUpDown->SetRange(0, kMaxMoney);
+    m_moneyUpDown->SetAcceleration({{0, 100}, {2, 1000}, {4, 5000}});
+
+    connect(m_money, &CNumericEdit::notified, this, &CFirstPage::OnMoneyNotice);
+    connect(m_share, &CNumericEdit::notified, this, &CFirstPage::OnShareNotice);
+    connect(m_slider, &CNiceSliderCtrl::scrolled, this, &CFirstPage::OnSliderScroll);
+    connect(FindControl<QAbstractButton>(this, 1182), &QAbstractButton::clicked, this,
+            &CFirstPage::OnTreasureCatalog);
 }
 
-void CFirstPage::RefreshFromSlot() {}
+QString CFirstPage::TitleText() const
+{
+    QString title = LocationText(theSlotFile.GetLocationText1()) + QStringLiteral("     ")
+                    + LocationText(theSlotFile.GetLocationText2());
+    switch (theSlotFile.GetBattlePhase()) {
+    case kPhaseBattle:
+        title += QStringLiteral(" - (제 %1턴)").arg(CSaveFile::PeekBattleTurn(m_context.doc.m_nSlot));
+        break;
+    case kPhaseOver:
+        title += QStringLiteral(" - 전투종료");
+        break;
+    default:
+        break;
+    }
+    return title;
+}
 
-void CFirstPage::StoreToSlot() {}
+void CFirstPage::RefreshFromSlot()
+{
+    const int share = theSlotFile.GetHistoricalPercent();
+    m_money->SetText(QString::number(theSlotFile.GetMoney()));
+    m_share->SetText(QString::number(share));
+    m_fiction->SetText(QString::number(kMaxShare - share));
+    m_title->setText(TitleText());
+    m_fileName->setText(QString::fromStdString(theSlotFile.GetSlotFilePath()));
+}
+
+void CFirstPage::StoreToSlot()
+{
+    // Money is a signed amount: more than the game allows is cut to its
+    // maximum, and a debt (a negative amount in the file) is stored as none.
+    const int money = ParseInt(m_money->text().left(kReadChars));
+    theSlotFile.SetMoney(std::clamp(money, 0, kMaxMoney));
+
+    const int share = ParseInt(m_share->text().left(kReadChars));
+    if (share >= 0 && share <= kMaxShare)
+        theSlotFile.SetHistoricalPercent(share);
+}
+
+void CFirstPage::OnMoneyNotice()
+{
+    m_slider->setMaximum(m_moneyUpDown->Upper());
+    m_slider->setValue(ParseInt(m_money->text().left(kReadChars)));
+    m_nSliderTarget = kMoneyEdit;
+}
+
+void CFirstPage::OnShareNotice()
+{
+    const int share = ParseInt(m_share->text().left(kReadChars));
+    m_slider->setMaximum(m_shareUpDown->Upper());
+    m_slider->setValue(share);
+    m_nSliderTarget = kShareEdit;
+    m_fiction->SetText(QString::number(kMaxShare - static_cast<long long>(share)));
+}
+
+void CFirstPage::OnSliderScroll()
+{
+    if (m_nSliderTarget == 0)
+        return;
+    FindControl<CNumericEdit>(this, m_nSliderTarget)->SetText(QString::number(m_slider->value()));
+}
+
+void CFirstPage::OnTreasureCatalog()
+{
+    // Without a loaded common file there is nothing to show and nothing that
+    // Save would write.
+    if (!CommonFileLoaded) {
+        ShowMessage(this, QStringLiteral("보물도감 열기실패"));
+        return;
+    }
+    CTreasureCatalogDlg dialog(m_context.icons, this);
+    RunModal(dialog);
+}

@@ -1,16 +1,148 @@
 #include "items/WarehousePage.h"
 
+#include <QAbstractButton>
+
+#include "items/AddItemDlg.h"
+#include "items/ListSorter.h"
+#include "items/ModifyItemDlg.h"
+#include "model/NameTables.h"
+#include "model/SaveFile.h"
+#include "shell/IconLists.h"
+#include "shell/controls/Decimal.h"
 #include "shell/controls/DialogTemplate.h"
+#include "shell/controls/Prompts.h"
+#include "shell/controls/ReportList.h"
+
+int LastAddCode = 0;
+int LastAddLevel = 1;
+int SortColumn = -1;
+bool SortDescending = true;
 
 namespace {
+
 constexpr TemplateSpec kTemplate{132, nullptr, 221, 215};
+constexpr CtlSpec kControls[] = {
+    {1005, CtlKind::ListView, "", 3, 3, 151, 209},
+    {1006, CtlKind::PushButton, "추가", 161, 166, 55, 18, kStyleDefault},
+    {-1, CtlKind::Static, "수정 : 더블클릭", 160, 26, 49, 8},
+    {-1, CtlKind::Static, "삭제 : Delete키", 160, 38, 48, 8},
+    {-1, CtlKind::Static, "여러개선택가능:\n 컨트롤(Ctrl),\n 쉬프트(Shift)키", 160, 53, 56, 24},
+};
+
+enum Column { kNameColumn = 0, kLevelColumn = 1, kExpColumn = 2 };
+
+const QColor kListColour(200, 200, 255);
+const QString kNoValue = QStringLiteral("-");
+const QString kMaxExp = QStringLiteral("MAX");
+constexpr std::uint8_t kNone = 255;
+constexpr int kReadChars = 249;
+
+// The three texts of an item's row.
+QStringList RowTexts(ItemSlot item)
+{
+    const bool levelled = item.Code < kFirstAccessoryCode;
+    const QString level = levelled ? QString::number(item.Level) : kNoValue;
+    const QString exp = !levelled ? kNoValue : item.Exp == kNone ? kMaxExp : QString::number(item.Exp);
+    return {QString::fromUtf8(GetItemName(item.Code)), level, exp};
+}
+
 } // namespace
 
 CWarehousePage::CWarehousePage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    BuildFromTemplate(this, kTemplate, {});
+    LastAddCode = 0;
+    LastAddLevel = 1;
+
+    BuildFromTemplate(this, kTemplate, kControls);
+    m_list = FindControl<CReportList>(this, 1005);
+    m_list->SetHotTracking(true);
+    m_list->SetColors(kListColour, Qt::black);
+    m_list->AddColumn(QStringLiteral("아이템"), 125);
+    m_list->AddColumn(QStringLiteral("Level"), 55);
+    m_list->AddColumn(QStringLiteral("Exp"), 55);
+
+    connect(FindControl<QAbstractButton>(this, 1006), &QAbstractButton::clicked, this, &CWarehousePage::OnAdd);
+    connect(m_list, &CReportList::rowDoubleClicked, this, &CWarehousePage::OnListDblClk);
+    connect(m_list, &CReportList::keyDown, this, &CWarehousePage::OnListKeyDown);
+    connect(m_list, &CReportList::columnClicked, this, &CWarehousePage::OnColumnClick);
 }
 
-void CWarehousePage::RefreshFromSlot() {}
+void CWarehousePage::InsertItemRow(int index, ItemSlot item)
+{
+    const QList<QPixmap>& pictures = m_context.icons.m_imgItemSmall;
+    const QIcon icon = item.Code < pictures.size() ? QIcon(pictures[item.Code]) : QIcon();
+    m_list->InsertRow(index, RowTexts(item), icon);
+}
 
-void CWarehousePage::StoreToSlot() {}
+void CWarehousePage::RefreshFromSlot()
+{
+    m_list->DeleteAllRows();
+    for (int i = 0; i < kWarehouseSlots; ++i) {
+        const ItemSlot item = theSlotFile.GetWarehouseSlot(i);
+        if (item.Code < kItemCount)
+            InsertItemRow(m_list->RowCount(), item);
+    }
+}
+
+void CWarehousePage::StoreToSlot()
+{
+    theSlotFile.ClearWarehouse();
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        const QString name = m_list->Text(row, kNameColumn).left(kReadChars);
+        const QString level = m_list->Text(row, kLevelColumn).left(kReadChars);
+        const QString exp = m_list->Text(row, kExpColumn).left(kReadChars);
+        ItemSlot item;
+        item.Code = static_cast<std::uint8_t>(FindItemCode(name.toStdString()));
+        item.Level = level == kNoValue ? kNone : static_cast<std::uint8_t>(ParseInt(level));
+        item.Exp = exp == kMaxExp || exp == kNoValue ? kNone : static_cast<std::uint8_t>(ParseInt(exp));
+        theSlotFile.AddWarehouseItem(item);
+    }
+}
+
+void CWarehousePage::OnAdd()
+{
+    if (m_list->RowCount() >= kMaxRows) {
+        ShowMessage(this, QStringLiteral("그만좀 넣어."), MsgButtons::Ok, MsgIcon::None,
+                    QStringLiteral("창고 입력 초과"));
+        return;
+    }
+    PlaySoundCue(162);
+    CAddItemDlg dialog(m_context.icons, this);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const int row = m_list->RowCount();
+    InsertItemRow(row, dialog.GetResult());
+    m_list->EnsureVisible(row);
+}
+
+void CWarehousePage::OnListDblClk(int row)
+{
+    if (row < 0)
+        return;
+    CModifyItemDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(255),
+                          m_list->Text(row, kLevelColumn).left(255), m_list->Text(row, kExpColumn).left(255), this);
+    PlaySoundCue(162);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    m_list->DeleteRow(row);
+    InsertItemRow(row, dialog.GetResult());
+}
+
+void CWarehousePage::OnListKeyDown(int qtKey)
+{
+    if (qtKey != Qt::Key_Delete)
+        return;
+    const QList<int> selected = m_list->SelectedRows();
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        m_list->DeleteRow(*it);
+}
+
+void CWarehousePage::OnColumnClick(int column)
+{
+    SortDescending = column == SortColumn ? !SortDescending : true;
+    SortColumn = column;
+
+    CListSorter sorter(*m_list, column);
+    sorter.Sort(CListSorter::Pass::Text, SortDescending);
+    sorter.Sort(column == kNameColumn ? CListSorter::Pass::Text : CListSorter::Pass::Number, SortDescending);
+}

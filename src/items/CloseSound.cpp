@@ -1,0 +1,11 @@
+#include "items/CloseSound.h"
+
+#include <QDialog>
+
+#include "shell/controls/Prompts.h"
+
+void OnCloseSound(QDialog& dialog)
+{
+    PlaySoundCue(162);
+    dialog.reject();
+}

@@ -1,0 +1,69 @@
+#include "items/QuantityDlg.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "items/CloseSound.h"
+#include "shell/IconLists.h"
+#include "shell/controls/Decimal.h"
+#include "shell/controls/DialogTemplate.h"
+#include "shell/controls/NumericEdit.h"
+#include "shell/controls/Prompts.h"
+#include "shell/controls/UpDown.h"
+
+namespace {
+
+constexpr TemplateSpec kTemplate{142, "몇개로 정하시겠습니까?", 151, 89};
+constexpr CtlSpec kControls[] = {
+    {1074, CtlKind::Static, "", 4, 4, 144, 11},
+    {1080, CtlKind::Icon, "", 21, 22, 20, 20},
+    {1075, CtlKind::Static, "", 6, 45, 46, 11, kStyleCentered},
+    {1071, CtlKind::Edit, "", 60, 35, 37, 14, kStyleDigits | kStyleRightAlign},
+    {1073, CtlKind::PushButton, "MAX", 100, 36, 25, 14},
+    {1072, CtlKind::UpDown, "", 126, 33, 9, 19, kStyleBuddyRight | kStyleWrap | kStyleArrowKeys, 1071},
+    {1008, CtlKind::PushButton, "확인", 28, 60, 44, 14, kStyleDefault},
+    {1078, CtlKind::PushButton, "닫기", 79, 60, 44, 14},
+};
+
+constexpr int kMaxCount = 99;
+constexpr int kEditChars = 2;
+constexpr int kReadChars = 254;
+
+} // namespace
+
+CQuantityDlg::CQuantityDlg(const CIconLists& icons, const QString& name, int count, int row, QWidget* parent)
+    : QDialog(parent), m_szName(name), m_nRow(row), m_nCount(count)
+{
+    BuildFromTemplate(this, kTemplate, kControls);
+    m_edit = FindControl<CNumericEdit>(this, 1071);
+    m_icon = FindControl<QLabel>(this, 1080);
+    connect(FindControl<QAbstractButton>(this, 1073), &QAbstractButton::clicked, this, &CQuantityDlg::OnMax);
+    connect(FindControl<QAbstractButton>(this, 1008), &QAbstractButton::clicked, this, &CQuantityDlg::OnConfirm);
+    connect(FindControl<QAbstractButton>(this, 1078), &QAbstractButton::clicked, this,
+            [this] { OnCloseSound(*this); });
+    OnInitDialog(icons);
+}
+
+void CQuantityDlg::OnInitDialog(const CIconLists& icons)
+{
+    FindControl<CUpDown>(this, 1072)->SetRange(0, kMaxCount);
+    m_edit->SetMaxChars(kEditChars);
+    m_edit->SetText(QString::number(m_nCount));
+    FindControl<QLabel>(this, 1075)->setText(m_szName);
+    FindControl<QLabel>(this, 1074)->setText(m_szName + QStringLiteral("을(를) 몇개로 하시겠습니까?"));
+    const QList<QPixmap>& pictures = icons.m_imgConsumableLarge;
+    SetPicture(m_icon, m_nRow >= 0 && m_nRow < pictures.size() ? pictures[m_nRow] : QPixmap());
+}
+
+void CQuantityDlg::OnMax()
+{
+    m_edit->SetText(QString::number(kMaxCount));
+    FindControl<QAbstractButton>(this, 1008)->setFocus(Qt::OtherFocusReason);
+}
+
+void CQuantityDlg::OnConfirm()
+{
+    m_nCount = ParseInt(m_edit->text().left(kReadChars));
+    PlaySoundCue(161);
+    accept();
+}
