@@ -133,12 +133,22 @@ TEST_F(ReportListTest, ClickReportsTheRowOrMinusOne)
 
 TEST_F(ReportListTest, DoubleClickReportsTheRowOrMinusOne)
 {
+    QSignalSpy clicks(m_list, &CReportList::rowClicked);
     QSignalSpy doubles(m_list, &CReportList::rowDoubleClicked);
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, RowPoint(1));
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, BelowRows());
+    // What the desktop sends for a double click: press, release, double click, release.
+    const auto doubleClick = [this](const QPoint& at) {
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(m_list->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(RowPoint(1));
+    doubleClick(BelowRows());
     ASSERT_EQ(doubles.count(), 2);
     EXPECT_EQ(doubles.at(0).at(0).toInt(), 1);
     EXPECT_EQ(doubles.at(1).at(0).toInt(), -1);
+    ASSERT_EQ(clicks.count(), 2) << "one click for the first half of each double click";
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(clicks.at(1).at(0).toInt(), -1);
 }
 
 TEST_F(ReportListTest, KeysAreReported)
