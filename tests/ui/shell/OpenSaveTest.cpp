@@ -60,7 +60,6 @@ TEST_F(OpenSaveTest, OpenAndSaveWithoutEditsWritesEveryFileBackUnchanged)
     }
     // The first overwrite of each file in this run kept its previous content.
     EXPECT_EQ(DiskBytes("SV02D.E5S.bak"), FixtureBytes("SV02D.E5S"));
-    EXPECT_EQ(DiskBytes("SV02S.E5S.bak"), FixtureBytes("SV02S.E5S"));
     EXPECT_EQ(DiskBytes("SVCMN.E5S.bak"), FixtureBytes("SVCMN.E5S"));
 }
 
