@@ -22,12 +22,12 @@
 //    GAME_DIR; File > Open is triggered with the chooser answered by a click
 //    on the slot's row and OK to the confirmation (no modal loop, no sound).
 //    The trigger returns once the six pages are refreshed and the common file
-//    is loaded. It prints the median and the largest time of RUNS opens of
-//    slot 2 (in a battle) and slot 8 (the full warehouse), measured from the
-//    trigger and from the click on the row; the target is one 60 Hz screen
-//    frame, 16 ms. The repaint of the window that follows is shown beside
-//    them. The first open of the process is among the timed ones, so the
-//    largest time shows what the first Open costs.
+//    is loaded. For slot 2 (in a battle) and slot 8 (the full warehouse),
+//    RUNS opens each, it prints the median, the first and the largest time,
+//    measured from the trigger and from the click on the row, and the
+//    repaint of the window that follows; the target is one 60 Hz screen
+//    frame, 16 ms. The first Open of the process stands apart: it pays for
+//    what Qt sets up on first use.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -245,12 +245,12 @@ bool RunOpen(const QString& gameDir, int runs)
             break;
         const double median = Median(times.fromTrigger);
         std::printf("  slot %d (%s):\n", slot.number, slot.what);
-        std::printf("    menu to pages refreshed    median %6.2f ms   max %6.2f: %s\n", median,
-                    Max(times.fromTrigger), median < kOpenTargetMs ? "met" : "MISSED");
-        std::printf("    row click to refreshed     median %6.2f ms   max %6.2f\n", Median(times.fromClick),
-                    Max(times.fromClick));
-        std::printf("    repaint of the window      median %6.2f ms   max %6.2f\n", Median(times.repaint),
-                    Max(times.repaint));
+        std::printf("    menu to pages refreshed    median %6.2f ms   first %6.2f   max %6.2f: %s\n", median,
+                    times.fromTrigger.front(), Max(times.fromTrigger), median < kOpenTargetMs ? "met" : "MISSED");
+        std::printf("    row click to refreshed     median %6.2f ms   first %6.2f   max %6.2f\n",
+                    Median(times.fromClick), times.fromClick.front(), Max(times.fromClick));
+        std::printf("    repaint of the window      median %6.2f ms   first %6.2f   max %6.2f\n",
+                    Median(times.repaint), times.repaint.front(), Max(times.repaint));
         otherMessages.removeDuplicates();
         for (const QString& text : otherMessages)
             std::printf("    message shown during Open: %s\n", qPrintable(text));
