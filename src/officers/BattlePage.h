@@ -1,5 +1,11 @@
-// Tab page built from template 135. Its editing is still to come; until then
-// it refreshes and stores nothing.
+// The battle status page (tab "전투상황", template 135). What it offers
+// depends on the loaded slot's battle phase: while a battle is under way the
+// turn, the season and the weather, and the way into the battle unit
+// dialog; while a battle is prepared the number of units that may be
+// deployed; otherwise only a note that nothing can be edited here.
+//
+// The page owns the slot's battle file. It reads it afresh at every refresh
+// of a slot in battle, and the battle unit dialog edits it in place.
 #pragma once
 
 #include <QWidget>
@@ -7,17 +13,35 @@
 #include "model/SaveFile.h"
 #include "shell/PageContext.h"
 
+class CDropList;
+
 class CBattlePage : public QWidget {
     Q_OBJECT
 public:
     CBattlePage(const CPageContext& context, QWidget* parent);
 
+    // After every slot load: picks the view by the slot's battle phase and,
+    // in battle, loads the slot's battle file.
     void RefreshBattlePage();
+    // Battle preparation: the typed deployable unit count into the slot.
     void StoreDeployableUnits();
+    // Battle: turn, season and weather into the battle file, which is then
+    // written. False when the write failed (GetBattleFile().GetErrorText()
+    // tells why); a battle file that could not be loaded writes nothing and
+    // gives true.
     bool StoreBattleState();
     const CSaveFile& GetBattleFile() const { return m_battleFile; }
 
 private:
+    void ShowBattleGroup(bool shown);
+    void ShowPreparationGroup(bool shown);
+    void ShowNote(const QString& text);
+    void FillWeatherList(int season);
+    void OnSeasonPicked(int season);
+    void OnDetailEdit();
+
     const CPageContext& m_context;
     CSaveFile m_battleFile;
+    CDropList* m_seasonList = nullptr;    // 1111
+    CDropList* m_weatherList = nullptr;   // 1112
 };
