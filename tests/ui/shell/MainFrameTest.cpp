@@ -86,7 +86,8 @@ TEST_F(MainFrameTest, SixTabsInOrderAndSwitchingByClick)
     // A click on the tab already shown, or right of the last tab, changes nothing.
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
     EXPECT_EQ(tabs.m_nCurPage, 3);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    ASSERT_LT(bar->width(), tabs.width());
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(tabs.width() - 3, bar->height() / 2));
     EXPECT_EQ(tabs.m_nCurPage, 3);
     EXPECT_TRUE(tabs.widget(3)->isVisible());
 }

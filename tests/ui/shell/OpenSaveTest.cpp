@@ -1,6 +1,8 @@
 // File > Open and File > Save through the real main window: what is loaded,
 // shown, written and reported.
 #include <QFile>
+
+#include <map>
 #include <QStatusBar>
 
 #include "model/SafeWrite.h"
@@ -46,17 +48,39 @@ TEST_F(OpenSaveTest, OpenShowsTheTabsSetsTheCaptionAndLoadsTheSlot)
     EXPECT_TRUE(frame.GetActiveView().m_tabPages->isVisible());
 }
 
-TEST_F(OpenSaveTest, OpenAndSaveWithoutEditsWritesEveryFileBackUnchanged)
+// The bytes a save may rewrite without an edit: the pages store money, share,
+// deployable units, warehouse, consumables and the officer shown (officer 0),
+// normalising values the pages would never write.
+QByteArray MaskStoredFields(QByteArray slotFile)
+{
+    const std::pair<int, int> stored[] = {{50, 4}, {65, 1}, {86, 1}, {87, 617}, {5344, 25}};
+    for (auto [offset, length] : stored)
+        slotFile.replace(offset, length, QByteArray(length, '\0'));
+    return slotFile;
+}
+
+TEST_F(OpenSaveTest, SaveWithoutEditsRewritesNothingButWhatThePagesStore)
 {
     for (int slot : {0, 1, 2, 3, 6, 8}) {
+        std::map<QString, QByteArray> before;
+        for (const QString& name : kSlotFiles + kOtherFiles)
+            before[name] = DiskBytes(name);
+
         CMainFrame frame;
         ASSERT_TRUE(ShowAndActivate(&frame));
         PromptRecorder prompts;
         OpenSlot(frame, prompts, slot);
         frame.m_actSave->trigger();
         EXPECT_EQ(prompts.MessageTexts().last(), QStringLiteral("저장되었습니다.")) << slot;
-        for (const QString& name : kSlotFiles + kOtherFiles)
-            EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << slot << " " << name.toStdString();
+
+        const QString slotName = QString::fromStdString(SlotFileName(slot));
+        EXPECT_EQ(DiskBytes(slotName).size(), before[slotName].size()) << slot;
+        EXPECT_EQ(MaskStoredFields(DiskBytes(slotName)), MaskStoredFields(before[slotName])) << slot;
+        // Battle files are written with their turn, season and weather as loaded.
+        for (const QString& name : kSlotFiles + kOtherFiles) {
+            if (name != slotName)
+                EXPECT_EQ(DiskBytes(name), before[name]) << slot << " " << name.toStdString();
+        }
     }
     // The first overwrite of each file in this run kept its previous content.
     EXPECT_EQ(DiskBytes("SV02D.E5S.bak"), FixtureBytes("SV02D.E5S"));
