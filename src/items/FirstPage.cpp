@@ -1,6 +1,7 @@
 #include "items/FirstPage.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -79,11 +80,35 @@ CFirstPage::CFirstPage(const CPageContext& context, QWidget* parent) : QWidget(p
     m_moneyUpDown->SetRange(0, kMaxMoney);
     m_moneyUpDown->SetAcceleration({{0, 100}, {2, 1000}, {4, 5000}});
 
-    connect(m_money, &CNumericEdit::notified, this, &CFirstPage::OnMoneyNotice);
-    connect(m_share, &CNumericEdit::notified, this, &CFirstPage::OnShareNotice);
+    connect(m_money, &QLineEdit::textChanged, this, &CFirstPage::OnMoneyNotice);
+    connect(m_share, &QLineEdit::textChanged, this, &CFirstPage::OnShareNotice);
+    m_money->installEventFilter(this);
+    m_share->installEventFilter(this);
     connect(m_slider, &CNiceSliderCtrl::scrolled, this, &CFirstPage::OnSliderScroll);
     connect(FindControl<QAbstractButton>(this, 1182), &QAbstractButton::clicked, this,
             &CFirstPage::OnTreasureCatalog);
+}
+
+bool CFirstPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+
+    // Focus that comes and goes with the window's activation or a popup menu
+    // is not the user turning to an edit: the window merely puts the caret
+    // back where it was (or, after the slot chooser, into the first edit).
+    // Only an edit the user moved into counts, when it gets the focus and
+    // when it loses it again.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return QWidget::eventFilter(watched, event);
+    const bool touched = event->type() == QEvent::FocusIn || watched == m_userFocusEdit;
+    m_userFocusEdit = event->type() == QEvent::FocusIn ? watched : nullptr;
+    if (touched && watched == m_money)
+        OnMoneyNotice();
+    else if (touched && watched == m_share)
+        OnShareNotice();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString CFirstPage::TitleText() const

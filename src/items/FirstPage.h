@@ -27,9 +27,12 @@ public:
     int m_nSliderTarget = 0;
     CNiceSliderCtrl* m_slider = nullptr;   // 1082
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Any notice of the two edits (a change of text, gaining or losing the
-    // focus) binds the slider to that edit.
+    // Any notice of the two edits (a change of text, the user moving the
+    // focus into or out of it) binds the slider to that edit.
     void OnMoneyNotice();
     void OnShareNotice();
     void OnSliderScroll();
@@ -46,4 +49,6 @@ private:
     CUpDown* m_shareUpDown = nullptr;      // 1087
     QLabel* m_title = nullptr;             // 1101
     QLabel* m_fileName = nullptr;          // 1088
+    // The edit that holds the focus because the user moved it there.
+    QObject* m_userFocusEdit = nullptr;
 };

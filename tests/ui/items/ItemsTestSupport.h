@@ -150,7 +150,8 @@ public:
         OpenSlot(*m_frame, m_prompts, slot);
         ASSERT_EQ(theSlotFile.GetSlotFilePath(), SlotName(slot).toStdString());
         Pages(*m_frame).setCurrentIndex(tab);
-        QCoreApplication::processEvents();
+        // The chooser had the keyboard; the main window takes it back.
+        ASSERT_TRUE(ShowAndActivate(m_frame.get()));
     }
 
     void Save() { m_frame->m_actSave->trigger(); }
