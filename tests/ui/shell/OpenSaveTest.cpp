@@ -78,8 +78,9 @@ TEST_F(OpenSaveTest, SaveWithoutEditsRewritesNothingButWhatThePagesStore)
         EXPECT_EQ(MaskStoredFields(DiskBytes(slotName)), MaskStoredFields(before[slotName])) << slot;
         // Battle files are written with their turn, season and weather as loaded.
         for (const QString& name : kSlotFiles + kOtherFiles) {
-            if (name != slotName)
-                EXPECT_EQ(DiskBytes(name), before[name]) << slot << " " << name.toStdString();
+            if (name == slotName)
+                continue;
+            EXPECT_EQ(DiskBytes(name), before[name]) << slot << " " << name.toStdString();
         }
     }
     // The first overwrite of each file in this run kept its previous content.
