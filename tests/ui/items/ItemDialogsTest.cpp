@@ -52,6 +52,11 @@ struct DialogCase {
     int lastAddLevel = -1;
 };
 
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 // The ids of one dialog's controls.
 struct DialogIds {
     int templateId, icon, items, level, max, levelUpDown, exp, accept, close;

@@ -321,3 +321,36 @@ TEST_F(WarehousePageTest, ClosingTheDialogsChangesNoRow)
 }
 
 } // namespace
+
+namespace {
+
+// A full warehouse of random items, sorted by level and by experience: the
+// rows must come out ordered by number, rows of equal number by text
+// ("MAX" > "0" > "-" for experience), and rows of equal text in the order
+// they had, whatever the sort's internals.
+TEST_F(WarehousePageTest, SortingTwoHundredRowsIsStableWithinEqualValues)
+{
+    Open(8, 1);
+    CReportList* list = WarehouseList();
+    ASSERT_EQ(list->RowCount(), 200);
+    QHeaderView* header = list->header();
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column == 1 ? "Level" : "Exp");
+        const QList<QStringList> before = RowsOf(list);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        ASSERT_TRUE(SortDescending);
+
+        QList<QStringList> expected = before;
+        const auto number = [column](const QStringList& row) { return row[column].toInt(); };
+        const auto text = [column](const QStringList& row) { return row[column].toLatin1().toLower(); };
+        std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
+            if (number(a) != number(b))
+                return number(a) > number(b);
+            return text(a) > text(b);
+        });
+        EXPECT_EQ(RowsOf(list), expected);
+    }
+}
+
+} // namespace
