@@ -29,6 +29,20 @@ constexpr int kMaxCount = 99;
 constexpr int kEditChars = 2;
 constexpr int kReadChars = 254;
 
+// The question is one line as wide as the dialog. Dialog units follow the
+// average Latin letter of the font, and Hangul runs wider in some fonts than
+// in the one the template was drawn for: rather than cut the question off,
+// its font shrinks until the line fits.
+void FitToWidth(QLabel* label)
+{
+    constexpr double kSmallestPointSize = 6.0;
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width()
+           && font.pointSizeF() > kSmallestPointSize)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
 } // namespace
 
 CQuantityDlg::CQuantityDlg(const CIconLists& icons, const QString& name, int count, int row, QWidget* parent)
@@ -50,7 +64,9 @@ void CQuantityDlg::OnInitDialog(const CIconLists& icons)
     m_edit->SetMaxChars(kEditChars);
     m_edit->SetText(QString::number(m_nCount));
     FindControl<QLabel>(this, 1075)->setText(m_szName);
-    FindControl<QLabel>(this, 1074)->setText(m_szName + QStringLiteral("을(를) 몇개로 하시겠습니까?"));
+    QLabel* question = FindControl<QLabel>(this, 1074);
+    question->setText(m_szName + QStringLiteral("을(를) 몇개로 하시겠습니까?"));
+    FitToWidth(question);
     const QList<QPixmap>& pictures = icons.m_imgConsumableLarge;
     SetPicture(m_icon, m_nRow >= 0 && m_nRow < pictures.size() ? pictures[m_nRow] : QPixmap());
 }

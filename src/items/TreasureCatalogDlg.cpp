@@ -1,6 +1,9 @@
 #include "items/TreasureCatalogDlg.h"
 
 #include <QAbstractButton>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "items/CloseSound.h"
 #include "model/CommonFile.h"
@@ -26,6 +29,9 @@ constexpr CtlSpec kControls[] = {
 };
 
 constexpr int kFirstEndingBox = 1191;
+enum Column { kNumberColumn = 0, kNameColumn = 1 };
+constexpr int kNumberWidth = 50;
+constexpr int kNameWidth = 100;
 const QColor kListColour(200, 200, 255);
 
 QAbstractButton* EndingBox(const QWidget* dialog, int e)
@@ -53,8 +59,8 @@ void CTreasureCatalogDlg::OnInitDialog(const CIconLists& icons)
     m_list->SetCheckBoxes(true);
     m_list->SetHotTracking(true);
     m_list->SetColors(kListColour, Qt::black);
-    m_list->AddColumn(QStringLiteral("NO."), 50);
-    m_list->AddColumn(QStringLiteral("아이템"), 100);
+    m_list->AddColumn(QStringLiteral("NO."), kNumberWidth);
+    m_list->AddColumn(QStringLiteral("아이템"), kNameWidth);
     m_list->DeleteAllRows();
 
     const QList<QPixmap>& pictures = icons.m_imgItemSmall;
@@ -69,6 +75,21 @@ void CTreasureCatalogDlg::OnInitDialog(const CIconLists& icons)
     }
     for (int e = 0; e < kEndingCount; ++e)
         EndingBox(this, e)->setChecked(theCommonFile.GetEndingSeen(e) != 0);
+    FitColumns();
+}
+
+void CTreasureCatalogDlg::FitColumns()
+{
+    // The number shares its column with the check box and the picture, whose
+    // sizes come from the style: the column grows until the number shows.
+    // The names keep the template's width as far as the list has room.
+    m_list->resizeColumnToContents(kNumberColumn);
+    const int numberWidth = std::max(kNumberWidth, m_list->columnWidth(kNumberColumn));
+    m_list->resizeColumnToContents(kNameColumn);
+    const int room = m_list->contentsRect().width() - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const int nameWidth = std::max(m_list->columnWidth(kNameColumn), std::min(kNameWidth, room - numberWidth));
+    m_list->setColumnWidth(kNumberColumn, numberWidth);
+    m_list->setColumnWidth(kNameColumn, nameWidth);
 }
 
 void CTreasureCatalogDlg::OnComplete()

@@ -17,6 +17,7 @@ public:
 
 private:
     void OnInitDialog(const CIconLists& icons);
+    void FitColumns();
     void OnComplete();
     void OnReset();
     void OnConfirm();

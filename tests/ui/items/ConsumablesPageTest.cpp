@@ -199,6 +199,20 @@ TEST_F(ConsumablesWithEdges, ThePromptShowsTheConsumable)
     EXPECT_EQ(m_prompts.PendingModals(), 0);
 }
 
+TEST_F(ConsumablesPageTest, EveryQuestionFitsOnItsLine)
+{
+    Open(0, 2);
+    for (int row = 0; row < 17; ++row) {
+        m_prompts.OnNextModal([row](QDialog& dialog) {
+            const QLabel* question = FindControl<QLabel>(&dialog, 1074);
+            EXPECT_LE(question->fontMetrics().horizontalAdvance(question->text()), question->contentsRect().width())
+                << row;
+            EXPECT_LE(question->geometry().right(), dialog.rect().right()) << row;
+        });
+        ClickRow(ConsumableList(), row);
+    }
+}
+
 TEST_F(ConsumablesPageTest, AClickBelowTheRowsOpensNothing)
 {
     Open(0, 2);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "model/CommonFile.h"
 #include "model/NameTables.h"
@@ -82,7 +83,16 @@ TEST_F(TreasureCatalogTest, ShowsTheFiftyTreasuresAndTheEndingsFromTheCommonFile
         EXPECT_EQ(dialog.size(), DluToPixels(167, 213));
         EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("NO."));
         EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("아이템"));
-        EXPECT_EQ((QList<int>{list->columnWidth(0), list->columnWidth(1)}), (QList<int>{50, 100}));
+        // At least the template's 50 pixels for the number, more where the
+        // check box and the picture need it; the names within the list.
+        const QList<int> widths{list->columnWidth(0), list->columnWidth(1)};
+        EXPECT_GE(widths[0], 50);
+        EXPECT_LE(widths[0] + widths[1], list->viewport()->width());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        list->resizeColumnToContents(0);
+        list->resizeColumnToContents(1);
+        EXPECT_LE(list->columnWidth(0), widths[0]) << "every number shows in full";
+        EXPECT_LE(list->columnWidth(1), widths[1]) << "every name shows in full";
         EXPECT_EQ(list->palette().color(QPalette::Base), QColor(200, 200, 255));
         EXPECT_TRUE(FindControl<QPushButton>(&dialog, 8)->isDefault());
 
