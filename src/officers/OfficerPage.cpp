@@ -180,15 +180,20 @@ COfficerPage::COfficerPage(const CPageContext& /*context*/, QWidget* parent) : Q
     m_accessoryList = FindControl<CDropList>(this, 1031);
     m_slider = FindControl<CNiceSliderCtrl>(this, 11030);
 
+    QStringList names;
     for (int i = 0; i < kOfficerCount; ++i)
-        m_officerList->addItem(QString::fromUtf8(GetOfficerName(i)));
+        names << QString::fromUtf8(GetOfficerName(i));
+    m_officerList->addItems(names);
+    names.clear();
     for (int c = 0; c < kUnitClassCount; ++c)
-        m_unitClassList->addItem(QString::fromUtf8(GetUnitClassName(c)));
+        names << QString::fromUtf8(GetUnitClassName(c));
+    m_unitClassList->addItems(names);
     for (const EquipmentRow& row : kEquipment) {
-        CDropList* list = FindControl<CDropList>(this, row.list);
+        names.clear();
         for (int code = row.firstCode; code < row.firstCode + row.items; ++code)
-            list->addItem(QString::fromUtf8(GetItemName(code)));
-        list->addItem(QStringLiteral("없음"));
+            names << QString::fromUtf8(GetItemName(code));
+        names << QStringLiteral("없음");
+        FindControl<CDropList>(this, row.list)->addItems(names);
     }
     for (CDropList* list : {m_officerList, m_unitClassList, m_weaponList, m_armourList, m_accessoryList})
         list->SetSelection(0);
