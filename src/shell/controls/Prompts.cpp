@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include <utility>
+
+#include "sound/SoundModule.h"
 
 namespace {
 
@@ -69,16 +70,12 @@ int ShowRealMessage(const MessageRecord& message)
     return answer == QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
 }
 
-// One player for all cues, made on the first cue, so that start-up and the
-// tests never touch the audio system.
+// The player module is loaded on the first cue, so that start-up and the
+// tests never touch the audio system. Without it the editor stays silent.
 void PlayRealSound(int cue)
 {
-    static QSoundEffect* player = nullptr;
-    if (!player)
-        player = new QSoundEffect(qApp);
-    player->stop();
-    player->setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(cue)));
-    player->play();
+    static CSoundModule player(SoundModulePath());
+    player.Play(QStringLiteral("qrc:/sounds/%1.wav").arg(cue));
 }
 
 } // namespace
