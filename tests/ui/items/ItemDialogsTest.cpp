@@ -307,6 +307,26 @@ TEST_F(ItemDialogTest, TheDialogsAreBuiltFromTheirTemplates)
     EXPECT_EQ(m_prompts.PendingModals(), 0);
 }
 
+TEST_F(ItemDialogTest, EnterPressesTheDefaultButton)
+{
+    Open(0, 1);
+    const int rows = WarehouseList()->RowCount();
+    m_prompts.OnNextModal([](QDialog& dialog) {
+        TypeInto(FindControl<QLineEdit>(&dialog, 1057), QStringLiteral("2"));
+        QTest::keyClick(FindControl<QLineEdit>(&dialog, 1057), Qt::Key_Return);
+    });
+    ClickButton(FindControl<QAbstractButton>(&Warehouse(), 1006));
+    ASSERT_EQ(WarehouseList()->RowCount(), rows + 1);
+    EXPECT_EQ(RowOf(WarehouseList(), rows), (QStringList{"단검", "2", "0"}));
+
+    m_prompts.OnNextModal([](QDialog& dialog) {
+        TypeInto(FindControl<QLineEdit>(&dialog, 1061), QStringLiteral("1"));
+        QTest::keyClick(FindControl<QLineEdit>(&dialog, 1061), Qt::Key_Return);
+    });
+    DoubleClickRow(WarehouseList(), 0);
+    EXPECT_EQ(RowOf(WarehouseList(), 0), (QStringList{"단검", "1", "0"}));
+}
+
 TEST_F(ItemDialogTest, ModifyStartsOnTheFirstItemWhenTheNameMatchesNone)
 {
     // The list never holds such a name, but the dialog must not start on an

@@ -58,10 +58,17 @@ TEST_F(PlayerSessionTest, EditsOnEveryItemPageReachTheDiskAndNothingElse)
     });
     ClickRow(ConsumableList(), 0);
 
+    // Until Save, the pages hold the edits and the slot in memory is as loaded.
+    const QByteArray fixture = FixtureBytes(SlotName(3));
+    EXPECT_EQ(theSlotFile.GetMoney(), Int32At(fixture, kMoneyOffset));
+    EXPECT_EQ(theSlotFile.GetHistoricalPercent(), 100);
+    EXPECT_EQ(theSlotFile.GetConsumableCount(0), static_cast<signed char>(fixture[kConsumableOffset]));
+    EXPECT_EQ(theSlotFile.GetWarehouseSlot(1).Code, ByteAt(fixture, kWarehouseOffset + 3));
+    EXPECT_EQ(DiskBytes(SlotName(3)), fixture);
+
     Save();
     EXPECT_EQ(m_prompts.MessageTexts().last(), QStringLiteral("저장되었습니다."));
 
-    const QByteArray fixture = FixtureBytes(SlotName(3));
     QByteArray slot = fixture;
     PutInt32(slot, kMoneyOffset, 424242);
     PutBytes(slot, kShareOffset, {0});

@@ -190,6 +190,15 @@ TEST_F(TreasureCatalogTest, ClosingWritesNothingAndEachOpeningRereadsTheFile)
     RunCatalogue([&](QDialog& dialog, CReportList* list) {
         EXPECT_EQ(Checks(list), before) << "Escape kept the old state";
         ClickButton(Button(dialog, 1189));
+        ClickNumber(list, 0);
+        const size_t sounds = m_prompts.Sounds().size();
+        QTest::keyClick(list, Qt::Key_Return);   // the default button, 닫기
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + sounds, m_prompts.Sounds().end()), std::vector<int>{162});
+    });
+    RunCatalogue([&](QDialog& dialog, CReportList* list) {
+        EXPECT_EQ(Checks(list), before) << "Enter kept the old state";
+        ClickButton(Button(dialog, 1189));
         ClickButton(Button(dialog, 1187));
     });
     RunCatalogue([&](QDialog& dialog, CReportList* list) {
