@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <string_view>
 
 #include "items/TreasureCatalogDlg.h"
 #include "model/SaveFile.h"
@@ -43,20 +42,6 @@ constexpr int kShareEdit = 1084;
 constexpr int kMaxMoney = 999999;
 constexpr int kMaxShare = 100;
 constexpr int kReadChars = 49;
-
-// A location text's bytes up to the last whole character: a lead byte that
-// the field cut off from its second byte is dropped.
-QString LocationText(std::string_view bytes)
-{
-    std::size_t end = 0;
-    while (end < bytes.size()) {
-        const std::size_t width = static_cast<unsigned char>(bytes[end]) >= 0x81 ? 2 : 1;
-        if (end + width > bytes.size())
-            break;
-        end += width;
-    }
-    return DecodeCp949(bytes.substr(0, end));
-}
 
 } // namespace
 
@@ -113,8 +98,11 @@ bool CFirstPage::eventFilter(QObject* watched, QEvent* event)
 
 QString CFirstPage::TitleText() const
 {
-    QString title = LocationText(theSlotFile.GetLocationText1()) + QStringLiteral("     ")
-                    + LocationText(theSlotFile.GetLocationText2());
+    // Each text ends at its NUL or at the end of its field, never in the
+    // money that follows; a first byte the field cut off from its second is
+    // dropped by the decoding, as in the slot chooser.
+    QString title = DecodeCp949(theSlotFile.GetLocationText1()) + QStringLiteral("     ")
+                    + DecodeCp949(theSlotFile.GetLocationText2());
     switch (theSlotFile.GetBattlePhase()) {
     case kPhaseBattle:
         title += QStringLiteral(" - (제 %1턴)").arg(CSaveFile::PeekBattleTurn(m_context.doc.m_nSlot));

@@ -125,8 +125,11 @@ TEST_F(FirstPageDriver, LocationTextsStopAtTheirFieldAndAtAWholeCharacter)
     file.replace(27, 23, QByteArray(22, 'B') + char(0xC1));
     PutInt32(file, kMoneyOffset, 0x41414141);
     WriteFile(SlotName(0), file);
+    CSlotChooserDlg chooser;
+    const QString description = FindControl<CReportList>(&chooser, 1051)->Text(0, 2);
     Open(0, 0);
     EXPECT_EQ(Title(), QString(21, u'A') + QStringLiteral("     ") + QString(22, u'B'));
+    EXPECT_EQ(description, QString(21, u'A') + QStringLiteral("    ") + QString(22, u'B')) << "the chooser agrees";
 }
 
 TEST_F(FirstPageDriver, TheChooserAndThePageShowTheSameLocationTexts)
