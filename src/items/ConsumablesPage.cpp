@@ -29,7 +29,8 @@ enum Column { kNameColumn = 0, kCountColumn = 1 };
 const QColor kListColour(200, 200, 255);
 constexpr int kMaxCount = 99;
 constexpr int kStep = 10;
-constexpr int kReadChars = 49;
+constexpr int kReadChars = 49;          // what the store and the buttons read of a count
+constexpr int kDialogTextChars = 255;   // what the prompt takes of a name
 
 } // namespace
 
@@ -86,7 +87,7 @@ void CConsumablesPage::OnListClick(int row)
 {
     if (row < 0)
         return;
-    CQuantityDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(255),
+    CQuantityDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(kDialogTextChars),
                         ParseInt(m_list->Text(row, kCountColumn)), row, this);
     PlaySoundCue(162);
     if (RunModal(dialog) == QDialog::Accepted)

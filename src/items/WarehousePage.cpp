@@ -35,7 +35,8 @@ const QColor kListColour(200, 200, 255);
 const QString kNoValue = QStringLiteral("-");
 const QString kMaxExp = QStringLiteral("MAX");
 constexpr std::uint8_t kNone = 255;
-constexpr int kReadChars = 249;
+constexpr int kReadChars = 249;         // what the store reads of a row's text
+constexpr int kDialogTextChars = 255;   // what the modify dialog takes of it
 
 // The three texts of an item's row.
 QStringList RowTexts(ItemSlot item)
@@ -119,8 +120,9 @@ void CWarehousePage::OnListDblClk(int row)
 {
     if (row < 0)
         return;
-    CModifyItemDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(255),
-                          m_list->Text(row, kLevelColumn).left(255), m_list->Text(row, kExpColumn).left(255), this);
+    CModifyItemDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(kDialogTextChars),
+                          m_list->Text(row, kLevelColumn).left(kDialogTextChars),
+                          m_list->Text(row, kExpColumn).left(kDialogTextChars), this);
     PlaySoundCue(162);
     if (RunModal(dialog) != QDialog::Accepted)
         return;

@@ -253,6 +253,9 @@ TEST_P(ItemDialogRules, ShowsAndHandsBack)
                 expected[c.modifyRow] = run.row;
         }
         EXPECT_EQ(RowsOf(list), expected);
+        if (c.modifyRow >= 0 && !run.row.isEmpty()) {
+            EXPECT_FALSE(list->SelectedRows().contains(c.modifyRow)) << "the changed row is not selected";
+        }
         EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + soundsBefore, m_prompts.Sounds().end()), run.sounds);
     }
     if (c.lastAddCode >= 0) {
