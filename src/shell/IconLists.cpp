@@ -1,6 +1,6 @@
 #include "shell/IconLists.h"
 
-#include <QBitmap>
+#include <algorithm>
 
 #include "model/ItemSlot.h"
 #include "model/SaveFile.h"
@@ -9,29 +9,66 @@ namespace {
 
 const QColor kTransparentKey(247, 0, 255);
 
-QList<QPixmap> LoadList(int firstId, int count)
+struct ListSpec {
+    QList<QPixmap> CIconLists::*list;
+    int firstId;
+    int count;
+};
+constexpr ListSpec kLists[] = {{&CIconLists::m_imgItemSmall, 300, kItemCount},
+                               {&CIconLists::m_imgItemLarge, 400, kItemCount},
+                               {&CIconLists::m_imgConsumableSmall, 500, kConsumableCount},
+                               {&CIconLists::m_imgConsumableLarge, 520, kConsumableCount}};
+
+// The key colour is made transparent in one pass over the decoded image; a
+// mask made and applied afterwards gives the same pixels at twice the cost.
+// Images only, so that it may run on any thread.
+QImage LoadKeyedImage(int resourceId)
 {
-    QList<QPixmap> list;
-    list.reserve(count);
-    for (int k = 0; k < count; ++k)
-        list.append(LoadKeyedBitmap(firstId + k));
-    return list;
+    QImage image(QStringLiteral(":/bitmaps/%1.png").arg(resourceId));
+    if (image.isNull())
+        return image;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = kTransparentKey.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::replace(line, line + image.width(), key, QRgb(0));
+    }
+    return image;
+}
+
+// Every picture of the four lists, in list order.
+QList<QImage> DecodeAll()
+{
+    QList<QImage> images;
+    for (const ListSpec& spec : kLists) {
+        for (int k = 0; k < spec.count; ++k)
+            images.append(LoadKeyedImage(spec.firstId + k));
+    }
+    return images;
 }
 
 } // namespace
 
 QPixmap LoadKeyedBitmap(int resourceId)
 {
-    QPixmap pixmap(QStringLiteral(":/bitmaps/%1.png").arg(resourceId));
-    if (!pixmap.isNull())
-        pixmap.setMask(pixmap.createMaskFromColor(kTransparentKey, Qt::MaskInColor));
-    return pixmap;
+    return QPixmap::fromImage(LoadKeyedImage(resourceId));
+}
+
+void CIconLists::StartLoading()
+{
+    m_decoding = std::async(std::launch::async, DecodeAll);
 }
 
 void CIconLists::Load()
 {
-    m_imgItemSmall = LoadList(300, kItemCount);
-    m_imgItemLarge = LoadList(400, kItemCount);
-    m_imgConsumableSmall = LoadList(500, kConsumableCount);
-    m_imgConsumableLarge = LoadList(520, kConsumableCount);
+    QList<QImage> images = m_decoding.valid() ? m_decoding.get() : DecodeAll();
+    // Pixmaps belong to the user-interface thread.
+    auto next = images.begin();
+    for (const ListSpec& spec : kLists) {
+        QList<QPixmap>& list = this->*spec.list;
+        list.clear();
+        list.reserve(spec.count);
+        for (int k = 0; k < spec.count; ++k)
+            list.append(QPixmap::fromImage(std::move(*next++)));
+    }
 }

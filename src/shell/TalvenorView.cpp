@@ -15,6 +15,9 @@ constexpr int kPictureBitmap = 157;
 CTalvenorView::CTalvenorView(const CTalvenorDoc& doc, QWidget* parent)
     : QWidget(parent), m_context{m_icons, doc}
 {
+    // The icons are decoded on a worker thread while the window is built;
+    // OnInitialUpdate collects them.
+    m_icons.StartLoading();
     setProperty("templateId", kViewTemplate);
     setFont(DialogFont());
     setFixedSize(DluToPixels(228, 232));
