@@ -1,6 +1,7 @@
 #include "shell/IconLists.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "model/ItemSlot.h"
 #include "model/SaveFile.h"
@@ -56,7 +57,11 @@ QPixmap LoadKeyedBitmap(int resourceId)
 
 void CIconLists::StartLoading()
 {
-    m_decoding = std::async(std::launch::async, DecodeAll);
+    try {
+        m_decoding = std::async(std::launch::async, DecodeAll);
+    } catch (const std::system_error&) {
+        // No thread to be had: Load decodes them itself.
+    }
 }
 
 void CIconLists::Load()
