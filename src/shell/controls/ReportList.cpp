@@ -259,5 +259,14 @@ void CReportList::mouseMoveEvent(QMouseEvent* event)
 void CReportList::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key());
+    // Space toggles the focused row's check box, whichever column was clicked
+    // last (the tree view itself only does so from the first column).
+    if (m_bCheckBoxes && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (QTreeWidgetItem* item = currentItem()) {
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            event->accept();
+            return;
+        }
+    }
     QTreeWidget::keyPressEvent(event);
 }

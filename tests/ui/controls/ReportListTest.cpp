@@ -236,6 +236,14 @@ TEST_F(ReportListTest, CheckBoxesByProgramAndByKeyboard)
     EXPECT_TRUE(m_list->IsChecked(2));
     QTest::keyClick(m_list, Qt::Key_Space);
     EXPECT_FALSE(m_list->IsChecked(2));
+
+    // After a click on another column's text, Space still toggles the row.
+    const QRect row3 = m_list->visualItemRect(m_list->topLevelItem(3));
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, QPoint(140, row3.center().y()));
+    ASSERT_EQ(m_list->CurrentRow(), 3);
+    QTest::keyClick(m_list, Qt::Key_Space);
+    EXPECT_TRUE(m_list->IsChecked(3));
+    EXPECT_FALSE(m_list->IsChecked(2));
 }
 
 TEST_F(ReportListTest, RowOrderMovesWholeRows)
