@@ -41,9 +41,9 @@ QImage LoadKeyedImage(int resourceId)
 QList<QImage> DecodeAll()
 {
     QList<QImage> images;
-    for (const ListSpec& spec : kLists) {
-        for (int k = 0; k < spec.count; ++k)
-            images.append(LoadKeyedImage(spec.firstId + k));
+    for (const ListSpec& entry : kLists) {
+        for (int k = 0; k < entry.count; ++k)
+            images.append(LoadKeyedImage(entry.firstId + k));
     }
     return images;
 }
@@ -69,11 +69,11 @@ void CIconLists::Load()
     QList<QImage> images = m_decoding.valid() ? m_decoding.get() : DecodeAll();
     // Pixmaps belong to the user-interface thread.
     auto next = images.begin();
-    for (const ListSpec& spec : kLists) {
-        QList<QPixmap>& list = this->*spec.list;
+    for (const ListSpec& entry : kLists) {
+        QList<QPixmap>& list = this->*entry.list;
         list.clear();
-        list.reserve(spec.count);
-        for (int k = 0; k < spec.count; ++k)
+        list.reserve(entry.count);
+        for (int k = 0; k < entry.count; ++k)
             list.append(QPixmap::fromImage(std::move(*next++)));
     }
 }

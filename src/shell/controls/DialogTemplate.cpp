@@ -44,53 +44,53 @@ Qt::Alignment HorizontalAlignment(unsigned style)
     return Qt::AlignLeft;
 }
 
-QWidget* MakeStatic(QWidget* host, const CtlSpec& spec)
+QWidget* MakeStatic(QWidget* host, const CtlSpec& ctl)
 {
-    auto* label = new QLabel(Utf8(spec.text), host);
+    auto* label = new QLabel(Utf8(ctl.text), host);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignTop);
-    label->setWordWrap((spec.style & kStyleMultiLine) || label->text().contains(u'\n'));
+    label->setAlignment(HorizontalAlignment(ctl.style) | Qt::AlignTop);
+    label->setWordWrap((ctl.style & kStyleMultiLine) || label->text().contains(u'\n'));
     return label;
 }
 
-QWidget* MakePicture(QWidget* host, const CtlSpec& spec)
+QWidget* MakePicture(QWidget* host, const CtlSpec& ctl)
 {
     auto* label = new QLabel(host);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QString path = Utf8(spec.text);
+    const QString path = Utf8(ctl.text);
     if (!path.isEmpty())
         label->setPixmap(QPixmap(path));
     return label;
 }
 
-QWidget* MakeEdit(QWidget* host, const CtlSpec& spec)
+QWidget* MakeEdit(QWidget* host, const CtlSpec& ctl)
 {
-    if (spec.style & kStyleMultiLine) {
+    if (ctl.style & kStyleMultiLine) {
         auto* edit = new QPlainTextEdit(host);
-        edit->setReadOnly(spec.style & kStyleReadOnly);
-        edit->setVerticalScrollBarPolicy((spec.style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn
+        edit->setReadOnly(ctl.style & kStyleReadOnly);
+        edit->setVerticalScrollBarPolicy((ctl.style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn
                                                                       : Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy((spec.style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn
+        edit->setHorizontalScrollBarPolicy((ctl.style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn
                                                                         : Qt::ScrollBarAlwaysOff);
-        edit->setLineWrapMode((spec.style & kStyleHScroll) ? QPlainTextEdit::NoWrap
+        edit->setLineWrapMode((ctl.style & kStyleHScroll) ? QPlainTextEdit::NoWrap
                                                            : QPlainTextEdit::WidgetWidth);
-        edit->setPlainText(Utf8(spec.text));
+        edit->setPlainText(Utf8(ctl.text));
         return edit;
     }
     auto* edit = new CNumericEdit(host);
-    edit->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignVCenter);
-    edit->setReadOnly(spec.style & kStyleReadOnly);
-    edit->SetDigitsOnly(spec.style & kStyleDigits);
-    edit->setText(Utf8(spec.text));
+    edit->setAlignment(HorizontalAlignment(ctl.style) | Qt::AlignVCenter);
+    edit->setReadOnly(ctl.style & kStyleReadOnly);
+    edit->SetDigitsOnly(ctl.style & kStyleDigits);
+    edit->setText(Utf8(ctl.text));
     return edit;
 }
 
-QWidget* MakeListView(QWidget* host, const CtlSpec& spec)
+QWidget* MakeListView(QWidget* host, const CtlSpec& ctl)
 {
     auto* list = new CReportList(host);
-    list->SetHeaderVisible(!(spec.style & kStyleNoHeader));
-    list->SetMultiSelect(!(spec.style & kStyleSingleSel));
-    list->SetHeaderClickable(!(spec.style & kStyleNoSortHeader));
+    list->SetHeaderVisible(!(ctl.style & kStyleNoHeader));
+    list->SetMultiSelect(!(ctl.style & kStyleSingleSel));
+    list->SetHeaderClickable(!(ctl.style & kStyleNoSortHeader));
     return list;
 }
 
@@ -100,10 +100,10 @@ class CRadioGroups {
 public:
     explicit CRadioGroups(QWidget* host) : m_host(host) {}
 
-    void Add(QWidget* control, const CtlSpec& spec)
+    void Add(QWidget* control, const CtlSpec& ctl)
     {
         auto* radio = qobject_cast<QRadioButton*>(control);
-        if (spec.style & kStyleGroupStart)
+        if (ctl.style & kStyleGroupStart)
             m_group = nullptr;
         if (!radio)
             return;
@@ -117,39 +117,39 @@ private:
     QButtonGroup* m_group = nullptr;
 };
 
-QWidget* MakeControl(QWidget* host, const CtlSpec& spec)
+QWidget* MakeControl(QWidget* host, const CtlSpec& ctl)
 {
-    switch (spec.kind) {
+    switch (ctl.kind) {
     case CtlKind::Static:
-        return MakeStatic(host, spec);
+        return MakeStatic(host, ctl);
     case CtlKind::Icon:
     case CtlKind::Picture:
-        return MakePicture(host, spec);
+        return MakePicture(host, ctl);
     case CtlKind::GroupBox:
-        return new QGroupBox(Utf8(spec.text), host);
+        return new QGroupBox(Utf8(ctl.text), host);
     case CtlKind::Edit:
-        return MakeEdit(host, spec);
+        return MakeEdit(host, ctl);
     case CtlKind::PushButton: {
         // A push button with the focus takes Enter itself, as in dialogs.
-        auto* button = new QPushButton(Utf8(spec.text), host);
+        auto* button = new QPushButton(Utf8(ctl.text), host);
         button->setAutoDefault(true);
-        button->setDefault(spec.style & kStyleDefault);
+        button->setDefault(ctl.style & kStyleDefault);
         return button;
     }
     case CtlKind::CheckBox:
-        return new QCheckBox(Utf8(spec.text), host);
+        return new QCheckBox(Utf8(ctl.text), host);
     case CtlKind::RadioButton:
-        return new QRadioButton(Utf8(spec.text), host);
+        return new QRadioButton(Utf8(ctl.text), host);
     case CtlKind::ListView:
-        return MakeListView(host, spec);
+        return MakeListView(host, ctl);
     case CtlKind::DropList:
         return new CDropList(host);
     case CtlKind::UpDown: {
         auto* upDown = new CUpDown(host);
-        upDown->SetWrap(spec.style & kStyleWrap);
-        upDown->SetArrowKeys(spec.style & kStyleArrowKeys);
-        upDown->SetAlignment((spec.style & kStyleBuddyLeft)    ? UdAlign::Left
-                             : (spec.style & kStyleBuddyRight) ? UdAlign::Right
+        upDown->SetWrap(ctl.style & kStyleWrap);
+        upDown->SetArrowKeys(ctl.style & kStyleArrowKeys);
+        upDown->SetAlignment((ctl.style & kStyleBuddyLeft)    ? UdAlign::Left
+                             : (ctl.style & kStyleBuddyRight) ? UdAlign::Right
                                                                : UdAlign::None);
         return upDown;
     }
@@ -161,9 +161,9 @@ QWidget* MakeControl(QWidget* host, const CtlSpec& spec)
     return new QWidget(host);
 }
 
-void PlaceControl(QWidget* control, const CtlSpec& spec)
+void PlaceControl(QWidget* control, const CtlSpec& ctl)
 {
-    const QRect rect = DluToPixels(spec.x, spec.y, spec.w, spec.h);
+    const QRect rect = DluToPixels(ctl.x, ctl.y, ctl.w, ctl.h);
     if (auto* drop = qobject_cast<CDropList*>(control)) {
         // A drop-down list's height in the table is that of the opened list;
         // the closed box is as high as its font needs.
@@ -260,21 +260,21 @@ void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const 
     CRadioGroups radios(host);
     std::vector<std::pair<CUpDown*, int>> upDowns;
     std::vector<QWidget*> frames;
-    for (const CtlSpec& spec : controls) {
-        QWidget* control = MakeControl(host, spec);
-        if (spec.id > 0)
-            control->setProperty("controlId", spec.id);
-        PlaceControl(control, spec);
-        if (spec.style & kStyleDisabled)
+    for (const CtlSpec& ctl : controls) {
+        QWidget* control = MakeControl(host, ctl);
+        if (ctl.id > 0)
+            control->setProperty("controlId", ctl.id);
+        PlaceControl(control, ctl);
+        if (ctl.style & kStyleDisabled)
             control->setEnabled(false);
-        if (spec.style & kStyleNoTabStop)
+        if (ctl.style & kStyleNoTabStop)
             control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() & ~Qt::TabFocus));
-        if (spec.style & kStyleHidden)
+        if (ctl.style & kStyleHidden)
             control->setVisible(false);
-        radios.Add(control, spec);
+        radios.Add(control, ctl);
         if (auto* upDown = qobject_cast<CUpDown*>(control))
-            upDowns.emplace_back(upDown, spec.buddy);
-        if (spec.kind == CtlKind::GroupBox)
+            upDowns.emplace_back(upDown, ctl.buddy);
+        if (ctl.kind == CtlKind::GroupBox)
             frames.push_back(control);
     }
     for (QWidget* frame : frames)

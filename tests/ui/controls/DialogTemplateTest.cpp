@@ -142,9 +142,9 @@ TEST_F(DialogTemplateTest, ControlsSitAtTheirRectanglesInPixels)
 {
     for (int id : {1051, 1107, 1191, 1500, 1513, 1082, 1058, 1078, 1, 2})
         EXPECT_EQ(Control<QWidget>(id)->geometry(), [id] {
-            for (const CtlSpec& spec : kControls) {
-                if (spec.id == id)
-                    return DluToPixels(spec.x, spec.y, spec.w, spec.h);
+            for (const CtlSpec& ctl : kControls) {
+                if (ctl.id == id)
+                    return DluToPixels(ctl.x, ctl.y, ctl.w, ctl.h);
             }
             return QRect();
         }()) << id;
