@@ -1,5 +1,8 @@
 #include "shell/PageTabCtrl.h"
 
+#include <QKeyEvent>
+#include <QTabBar>
+
 #include "items/ConsumablesPage.h"
 #include "items/FirstPage.h"
 #include "items/WarehousePage.h"
@@ -10,7 +13,11 @@
 CPageTabCtrl::CPageTabCtrl(const CPageContext& context, QWidget* parent)
     : QTabWidget(parent), m_context(context)
 {
+    // The tab strip is no stop of the Tab key, and neither its arrow keys, the
+    // wheel nor Ctrl+Tab in a page turn the pages: only a click on a tab does.
     setFocusPolicy(Qt::NoFocus);
+    tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabBar()->installEventFilter(this);
     // All six tabs fit in one row without scroll arrows, as on the form.
     tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     tabBar()->setUsesScrollButtons(false);
@@ -36,6 +43,20 @@ void CPageTabCtrl::CreatePages()
     addTab(m_battlePage, QStringLiteral("전투상황"));
     addTab(m_usagePage, QStringLiteral("사용설명"));
     setCurrentIndex(0);
+}
+
+void CPageTabCtrl::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+bool CPageTabCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tabBar() && event->type() == QEvent::Wheel) {
+        event->accept();
+        return true;
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 void CPageTabCtrl::OnTabChanged(int index)

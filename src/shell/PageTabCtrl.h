@@ -30,6 +30,12 @@ public:
     int m_nCurPage = 0;
     static constexpr int m_nPageCount = 6;
 
+protected:
+    // Keys a tab widget would take from the controls of its pages.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Turns of the wheel over the tab strip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnTabChanged(int index);
 

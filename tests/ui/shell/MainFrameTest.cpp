@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QWheelEvent>
 
 #include "shell/HelpText.h"
 #include "shell/TitleLine.h"
@@ -90,6 +91,50 @@ TEST_F(MainFrameTest, SixTabsInOrderAndSwitchingByClick)
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(tabs.width() - 3, bar->height() / 2));
     EXPECT_EQ(tabs.m_nCurPage, 3);
     EXPECT_TRUE(tabs.widget(3)->isVisible());
+}
+
+TEST_F(MainFrameTest, OnlyAClickOnATabChangesThePage)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    PromptRecorder prompts;
+    OpenSlot(frame, prompts, 0);
+    CPageTabCtrl& tabs = Pages(frame);
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(tabs.m_nCurPage, 2);
+    // A control of the page, which the keys below reach first.
+    QWidget* control = nullptr;
+    for (QWidget* child : tabs.widget(2)->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus && !control)
+            control = child;
+    ASSERT_NE(control, nullptr);
+
+    // The wheel over the tab strip, and the keys a tab widget would take
+    // from a control inside a page, leave the page as it is.
+    const QPoint overTab = bar->tabRect(2).center();
+    for (int delta : {120, -120}) {
+        QWheelEvent wheel(overTab, bar->mapToGlobal(overTab), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        EXPECT_EQ(tabs.currentIndex(), 2) << "wheel " << delta;
+    }
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Tab, Qt::ControlModifier},
+                {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                {Qt::Key_PageDown, Qt::ControlModifier},
+                {Qt::Key_PageUp, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        QTest::keyClick(control, Qt::Key(k.key), k.modifiers);
+        EXPECT_EQ(tabs.currentIndex(), 2) << "key " << k.key;
+    }
+    EXPECT_EQ(tabs.m_nCurPage, 2);
+    EXPECT_TRUE(tabs.widget(2)->isVisible());
+
+    // The tab strip is no stop of the Tab key, so the arrow keys never reach it.
+    EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(MainFrameTest, UsagePageShowsTheTitleAndTheHelpTextFromItsTop)
