@@ -43,6 +43,8 @@ TEST_F(OpenSaveTest, OpenShowsTheTabsSetsTheCaptionAndLoadsTheSlot)
     EXPECT_EQ(frame.GetDocument().m_nSlot, 2);
     EXPECT_EQ(theSlotFile.GetSlotFilePath(), "SV02D.E5S");
     EXPECT_TRUE(frame.windowTitle().startsWith(QStringLiteral("No.  3 - ")));
+    // The row's number, " - ", then the row's description as the chooser shows it.
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("No.  3 - 제8장 서주 공방전  -  하비성- (제 25턴)"));
     EXPECT_EQ(frame.statusBar()->currentMessage(), frame.windowTitle());
     EXPECT_FALSE(frame.GetActiveView().m_picture->isVisible());
     EXPECT_TRUE(frame.GetActiveView().m_tabPages->isVisible());
