@@ -115,6 +115,31 @@ TEST_F(TreasureCatalogTest, ShowsTheFiftyTreasuresAndTheEndingsFromTheCommonFile
     });
 }
 
+TEST_F(TreasureCatalogTest, AFreshCommonFileShowsEveryBoxClearAndStoresOneClick)
+{
+    // A player who has found nothing yet: flags 0..89 all clear. Every row
+    // still needs a box to click, and only the clicked flag may change.
+    QByteArray fresh = FixtureBytes(kCommon);
+    fresh.replace(0, 90, QByteArray(90, '\0'));
+    WriteFile(kCommon, fresh);
+    Open(0, 0);
+    RunCatalogue([&](QDialog& dialog, CReportList* list) {
+        ASSERT_EQ(list->RowCount(), 50);
+        for (int row = 0; row < 50; ++row) {
+            EXPECT_EQ(list->Text(row, 0), QString::number(row + 1));
+            EXPECT_TRUE(list->topLevelItem(row)->flags() & Qt::ItemIsUserCheckable) << row;
+            EXPECT_EQ(list->topLevelItem(row)->data(0, Qt::CheckStateRole), QVariant(Qt::Unchecked)) << row;
+        }
+        EXPECT_EQ(Endings(dialog), (QList<bool>{false, false, false}));
+        ClickCheckBox(list, 0);
+        ClickButton(Button(dialog, 1187));
+    });
+    Save();
+    QByteArray expected = fresh;
+    PutBytes(expected, 3 + TreasureCodes().front(), {1});
+    EXPECT_TRUE(SameBytes(DiskBytes(kCommon), expected));
+}
+
 // What the user does in the catalogue, and the flags File > Save then
 // writes: bytes 0..2 and 3 + c for the 50 treasure codes; every other byte
 // of the common file stays as it was.
