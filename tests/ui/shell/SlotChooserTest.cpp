@@ -1,6 +1,9 @@
 // The slot chooser: its rows for every kind of slot, the confirmation and
 // the failure message.
+#include <QAbstractButton>
 #include <QFile>
+
+#include <functional>
 
 #include "shell/SlotChooserDlg.h"
 #include "ui/support/DemoFolder.h"
@@ -144,6 +147,37 @@ TEST_F(SlotChooserTest, AFileThatFailsToLoadLeavesTheEditedSlotAlone)
     EXPECT_EQ(prompts.MessageTexts().last(), kLoadFailed);
     EXPECT_EQ(theSlotFile.GetSlotFilePath(), "SV00D.E5S");
     EXPECT_TRUE(chooser.isVisible());
+}
+
+TEST_F(SlotChooserTest, EnterEscapeAndCloseCancelWithoutLoading)
+{
+    // Enter presses "닫기", the default button, even on a row the pointer has
+    // selected; nothing but a click loads a slot.
+    const struct {
+        const char* how;
+        std::function<void(CSlotChooserDlg&)> leave;
+    } ways[] = {
+        {"Enter on a row", [](CSlotChooserDlg& chooser) {
+             auto* list = FindControl<CReportList>(&chooser, 1051);
+             list->setFocus();
+             list->setCurrentItem(list->topLevelItem(2));
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+        {"Escape", [](CSlotChooserDlg& chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); }},
+        {"닫기", [](CSlotChooserDlg& chooser) { ClickButton(FindControl<QAbstractButton>(&chooser, 1053)); }},
+        {"close box", [](CSlotChooserDlg& chooser) { chooser.close(); }},
+    };
+    for (const auto& way : ways) {
+        CSlotChooserDlg chooser;
+        ASSERT_TRUE(ShowAndActivate(&chooser));
+        PromptRecorder prompts;
+        way.leave(chooser);
+        EXPECT_FALSE(chooser.isVisible()) << way.how;
+        EXPECT_EQ(chooser.result(), QDialog::Rejected) << way.how;
+        EXPECT_TRUE(prompts.Log().isEmpty()) << way.how;
+        EXPECT_FALSE(SlotLoaded) << way.how;
+        EXPECT_FALSE(theSlotFile.IsLoaded()) << way.how;
+    }
 }
 
 } // namespace
