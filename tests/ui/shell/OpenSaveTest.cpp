@@ -1,10 +1,13 @@
 // File > Open and File > Save through the real main window: what is loaded,
 // shown, written and reported.
 #include <QFile>
+#include <QLineEdit>
 
+#include <functional>
 #include <map>
 #include <QStatusBar>
 
+#include "items/FirstPage.h"
 #include "model/SafeWrite.h"
 #include "shell/TalvenorView.h"
 #include "ui/support/DemoFolder.h"
@@ -158,6 +161,35 @@ TEST_F(OpenSaveTest, AFailedWriteIsReportedByNameAndLosesNothing)
     EXPECT_EQ(report.caption, QStringLiteral("Talvenor"));
     EXPECT_EQ(DiskBytes("SV00D.E5S"), FixtureBytes("SV00D.E5S"));
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.tmp*"}, QDir::Files), QStringList());
+}
+
+TEST_F(OpenSaveTest, ClosingAfterEditsAsksNothingAndWritesNothing)
+{
+    const struct {
+        const char* how;
+        std::function<void(CMainFrame&)> close;
+    } ways[] = {
+        {"종료", [](CMainFrame& frame) { frame.m_actExit->trigger(); }},
+        {"close box", [](CMainFrame& frame) { frame.close(); }},
+    };
+    for (const auto& way : ways) {
+        CMainFrame frame;
+        ASSERT_TRUE(ShowAndActivate(&frame));
+        PromptRecorder prompts;
+        OpenSlot(frame, prompts, 0);
+        const QStringList opened = prompts.Log();
+        auto* money = FindControl<QLineEdit>(Pages(frame).m_firstPage, 1083);
+        ASSERT_NE(money, nullptr);
+        TypeInto(money, QStringLiteral("4321"));
+        ASSERT_EQ(money->text(), QStringLiteral("4321"));
+
+        way.close(frame);
+        EXPECT_FALSE(frame.isVisible()) << way.how;
+        EXPECT_EQ(prompts.Log(), opened) << way.how << ": no question, no sound";
+        for (const QString& name : kSlotFiles + kOtherFiles)
+            EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << way.how << " " << name.toStdString();
+        EXPECT_FALSE(QFile::exists(PathOf("SV00D.E5S.bak"))) << way.how;
+    }
 }
 
 } // namespace
