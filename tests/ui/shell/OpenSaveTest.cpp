@@ -77,6 +77,7 @@ TEST_F(OpenSaveTest, SaveWithoutEditsRewritesNothingButWhatThePagesStore)
         OpenSlot(frame, prompts, slot);
         frame.m_actSave->trigger();
         EXPECT_EQ(prompts.MessageTexts().last(), QStringLiteral("저장되었습니다.")) << slot;
+        EXPECT_EQ(prompts.Sounds(), std::vector<int>{162}) << slot << ": the cue of Open only; Save is silent";
 
         const QString slotName = QString::fromStdString(SlotFileName(slot));
         EXPECT_EQ(DiskBytes(slotName).size(), before[slotName].size()) << slot;
