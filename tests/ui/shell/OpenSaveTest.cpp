@@ -41,6 +41,8 @@ TEST_F(OpenSaveTest, OpenShowsTheTabsSetsTheCaptionAndLoadsTheSlot)
 
     EXPECT_EQ(prompts.Sounds(), std::vector<int>{162});
     EXPECT_EQ(prompts.Modals(), std::vector<int>{137});
+    ASSERT_GE(prompts.Log().size(), 2);
+    EXPECT_EQ(prompts.Log().mid(0, 2), (QStringList{"sound 162", "modal 137"})) << "the cue before the chooser";
     EXPECT_TRUE(SlotLoaded);
     EXPECT_TRUE(CommonFileLoaded);
     EXPECT_EQ(frame.GetDocument().m_nSlot, 2);
