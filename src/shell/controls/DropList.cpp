@@ -1,6 +1,7 @@
 #include "shell/controls/DropList.h"
 
 #include <QAbstractItemView>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -20,4 +21,15 @@ void CDropList::SetDroppedHeight(int heightPx)
 {
     const int rowHeight = std::max(1, fontMetrics().height() + 2);
     setMaxVisibleItems(std::max(1, (heightPx - sizeHint().height()) / rowHeight));
+}
+
+void CDropList::wheelEvent(QWheelEvent* event)
+{
+    // A turn meant for the page around the list must never change a value
+    // the user is not looking at.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

@@ -5,6 +5,9 @@
 // with the mouse, the keyboard or the wheel (also when the choice is the
 // entry already shown), never when the program selects one. Do not connect
 // to currentIndexChanged, which fires for both.
+//
+// The wheel turns the entries of the list that has the focus only, as on a
+// closed drop-down list of the platform; over any other list it does nothing.
 #pragma once
 
 #include <QComboBox>
@@ -27,4 +30,7 @@ public:
 
 signals:
     void userPicked(int index);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };

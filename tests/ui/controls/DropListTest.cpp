@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <memory>
@@ -70,6 +73,32 @@ TEST_F(DropListTest, KeyboardChoiceIsAUserChoice)
     EXPECT_EQ(picks.at(2).at(0).toInt(), 0);
     QTest::keyClick(m_list, Qt::Key_Up);
     EXPECT_EQ(picks.count(), 3) << "nothing above the first entry";
+}
+
+TEST_F(DropListTest, WheelTurnsOnlyTheListThatHasTheFocus)
+{
+    // A turn of the wheel meant for the page must not change a value unseen:
+    // only the focused list follows the wheel, and that is the user's choice.
+    auto* other = new QLineEdit(m_window.get());
+    other->setGeometry(10, 60, 120, 20);
+    other->show();
+    const struct {
+        bool focused;
+        int delta;
+        int selection;   // after the turn, from entry 2
+    } cases[] = {{false, -120, 2}, {false, 120, 2}, {true, -120, 3}, {true, 120, 1}};
+    for (const auto& c : cases) {
+        m_list->SetSelection(2);
+        (c.focused ? static_cast<QWidget*>(m_list) : other)->setFocus();
+        ASSERT_EQ(m_list->hasFocus(), c.focused);
+        QSignalSpy picks(m_list, &CDropList::userPicked);
+        const QPointF at(m_list->rect().center());
+        QWheelEvent wheel(at, m_list->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_list, &wheel);
+        EXPECT_EQ(m_list->Selection(), c.selection) << "focused " << c.focused << " delta " << c.delta;
+        EXPECT_EQ(picks.count(), c.focused ? 1 : 0) << "focused " << c.focused << " delta " << c.delta;
+    }
 }
 
 } // namespace
