@@ -167,6 +167,12 @@ void CNiceSliderCtrl::keyReleaseEvent(QKeyEvent* event)
 
 void CNiceSliderCtrl::wheelEvent(QWheelEvent* event)
 {
+    // Only the slider that has the focus follows the wheel, so a turn meant
+    // for the page never moves the value the slider drives.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     if (delta == 0 || m_bTracking)

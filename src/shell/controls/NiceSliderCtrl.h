@@ -11,6 +11,7 @@
 // - keyboard (arrows, Page Up/Down, Home, End) and wheel: kLineUp .. kBottom
 //   for a key or wheel turn that moves the thumb, then kEndTrack when the
 //   key is released (at once for the wheel); these are delivered at once.
+//   The wheel moves the slider only while it has the focus.
 // Setting the range or the value by program reports nothing; pages must not
 // use valueChanged, which fires for both.
 #pragma once

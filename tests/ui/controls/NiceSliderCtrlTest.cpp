@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -196,6 +197,37 @@ TEST_F(NiceSliderTest, KeysMoveAndReportWithTheTrackbarCodes)
         QTest::keyClick(m_slider, c.key);
         EXPECT_EQ(m_notices, c.notices) << "key " << c.key << ": reported at once";
         m_notices.clear();
+    }
+}
+
+TEST_F(NiceSliderTest, WheelMovesOnlyAFocusedSlider)
+{
+    // Turning the wheel away from the user moves toward the minimum, as Up
+    // does; a slider without the focus lets the turn pass by untouched.
+    struct {
+        bool focused;
+        int delta;
+        int value;   // after the turn, from 50
+        Notices notices;
+    } cases[] = {
+        {false, 120, 50, {}},
+        {false, -120, 50, {}},
+        {true, 120, 49, {{CNiceSliderCtrl::kLineUp, 49}, {CNiceSliderCtrl::kEndTrack, 49}}},
+        {true, -120, 51, {{CNiceSliderCtrl::kLineDown, 51}, {CNiceSliderCtrl::kEndTrack, 51}}},
+    };
+    for (const auto& c : cases) {
+        m_slider->setValue(50);
+        if (c.focused)
+            m_slider->setFocus();
+        else
+            m_window->setFocus();
+        ASSERT_EQ(m_slider->hasFocus(), c.focused);
+        const QPointF at(At(0.5));
+        QWheelEvent wheel(at, m_slider->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_slider, &wheel);
+        EXPECT_EQ(m_slider->value(), c.value) << "focused " << c.focused << " delta " << c.delta;
+        EXPECT_EQ(Delivered(), c.notices) << "focused " << c.focused << " delta " << c.delta;
     }
 }
 
