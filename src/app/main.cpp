@@ -1,31 +1,11 @@
 // talvenor [GAME_DIR]: the save-game editor, started in the game's folder.
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
-#include <QWindow>
 
 #include "TalvenorResources.h"
+#include "app/QuitWhenShown.h"
 #include "shell/MainFrame.h"
 #include "shell/controls/Prompts.h"
-
-namespace {
-
-// For start-up timing (tools/bench): quits right after the first expose, whose handling paints the window.
-class CQuitWhenShown : public QObject {
-public:
-    explicit CQuitWhenShown(const QWidget& window) : m_window(window) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-
-private:
-    const QWidget& m_window;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,8 +23,6 @@ int main(int argc, char** argv)
 
     CMainFrame frame;
     CQuitWhenShown quitWhenShown(frame);
-    if (qEnvironmentVariableIsSet("TALVENOR_QUIT_WHEN_SHOWN"))
-        app.installEventFilter(&quitWhenShown);
     frame.show();
     return app.exec();
 }

@@ -10,28 +10,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 
-namespace {
-
-class CQuitWhenShown : public QObject {
-public:
-    explicit CQuitWhenShown(const QWidget& window) : m_window(window) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-
-private:
-    const QWidget& m_window;
-};
-
-} // namespace
+#include "app/QuitWhenShown.h"
 
 int main(int argc, char** argv)
 {
@@ -66,8 +48,6 @@ int main(int argc, char** argv)
     window.setFixedSize(size);
 
     CQuitWhenShown quitWhenShown(window);
-    if (qEnvironmentVariableIsSet("TALVENOR_QUIT_WHEN_SHOWN"))
-        app.installEventFilter(&quitWhenShown);
     window.show();
     return app.exec();
 }
