@@ -2,6 +2,9 @@
 // index, and the deployable unit count of a slot preparing a battle.
 #include "model/SaveFile.h"
 
+#include "model/FileRead.h"
+#include "model/HeadBytes.h"
+
 namespace {
 
 // Battle header.
@@ -38,6 +41,15 @@ constexpr std::int64_t kDeployableUnitsOffset = 65;
 constexpr std::int64_t UnitOffset(int k, std::int64_t field) { return kUnitBase + kUnitRecordSize * k + field; }
 
 } // namespace
+
+int CSaveFile::PeekBattleTurn(int slot)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string errorText;
+    if (ReadWholeFile(BattleFileName(slot), kBattleHeadSize, bytes, errorText) != kLoadOk)
+        return 0;
+    return static_cast<int>(head_bytes::Read(bytes, kCurrentTurnOffset, 1));
+}
 
 int CSaveFile::GetCurrentTurn() const { return Byte(kCurrentTurnOffset); }
 int CSaveFile::GetTurnIndex() const { return Byte(kTurnIndexOffset); }

@@ -7,19 +7,9 @@
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
 #include "model/SafeWrite.h"
+#include "model/SlotHeaderLayout.h"
 
-namespace {
-
-constexpr std::int64_t kDisplayLevelOffset = 1;
-constexpr std::int64_t kBattlePhaseOffset = 2;
-constexpr std::int64_t kLocationText1Offset = 5;
-constexpr std::int64_t kLocationText1Width = 22;
-constexpr std::int64_t kLocationText2Offset = 27;
-constexpr std::int64_t kLocationText2Width = 23;
-constexpr std::int64_t kHistoricalPercentOffset = 86;
-constexpr std::int64_t kCurrentTurnOffset = 2;
-
-} // namespace
+using namespace slot_header;
 
 std::string SlotFileName(int slot)
 {
@@ -83,15 +73,6 @@ bool CSaveFile::Save()
         return false;
     }
     return WriteFileSafely(m_path, m_head, m_rest, m_errorText);
-}
-
-int CSaveFile::PeekBattleTurn(int slot)
-{
-    std::vector<std::uint8_t> bytes;
-    std::string errorText;
-    if (ReadWholeFile(BattleFileName(slot), kBattleHeadSize, bytes, errorText) != kLoadOk)
-        return 0;
-    return static_cast<int>(head_bytes::Read(bytes, kCurrentTurnOffset, 1));
 }
 
 // ---- head access ------------------------------------------------------------

@@ -3,23 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/HeadBytes.h"
 #include "model/SaveFile.h"
-
-namespace {
-
-// Location text fields inside the header: offset and width.
-constexpr std::size_t kText1Offset = 5, kText1Width = 22;
-constexpr std::size_t kText2Offset = 27, kText2Width = 23;
-
-std::string FieldText(const unsigned char* header, std::size_t offset, std::size_t width)
-{
-    std::size_t length = 0;
-    while (length < width && header[offset + length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char*>(header + offset), length);
-}
-
-} // namespace
+#include "model/SlotHeaderLayout.h"
 
 SlotSummary ReadSlotSummary(int slot)
 {
@@ -29,15 +15,16 @@ SlotSummary ReadSlotSummary(int slot)
                                                         &std::fclose);
     if (!file)
         return summary;
-    unsigned char header[kSlotHeaderSize];
-    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header)
+    head_bytes::Bytes header(kSlotHeaderSize);
+    if (std::fread(header.data(), 1, header.size(), file.get()) != header.size())
         return summary;
 
+    using namespace slot_header;
     summary.used = true;
-    summary.displayLevel = header[1];
-    summary.battlePhase = header[2];
-    summary.location1 = FieldText(header, kText1Offset, kText1Width);
-    summary.location2 = FieldText(header, kText2Offset, kText2Width);
+    summary.displayLevel = static_cast<int>(head_bytes::Read(header, kDisplayLevelOffset, 1));
+    summary.battlePhase = static_cast<int>(head_bytes::Read(header, kBattlePhaseOffset, 1));
+    summary.location1 = head_bytes::Text(header, kLocationText1Offset, kLocationText1Width);
+    summary.location2 = head_bytes::Text(header, kLocationText2Offset, kLocationText2Width);
     if (summary.battlePhase == kPhaseBattle)
         summary.battleTurn = CSaveFile::PeekBattleTurn(slot);
     return summary;
