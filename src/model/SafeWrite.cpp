@@ -182,6 +182,16 @@ bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head
     return true;
 }
 
+void KeepNoBackupOf(const std::string& path)
+{
+    // The same key as WriteFileSafely takes for an existing file.
+    std::error_code ec;
+    fs::path target = fs::canonical(path, ec);
+    if (ec)
+        target = path;
+    HandledFiles().insert(target.string());
+}
+
 void ResetBackupsForTesting()
 {
     HandledFiles().clear();

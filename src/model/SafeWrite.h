@@ -15,6 +15,11 @@
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText);
 
+// Treats path as already kept for this run, so that no later write of it in
+// this run replaces "<path>.bak": restoring a backup must not overwrite the
+// very backup it restores from.
+void KeepNoBackupOf(const std::string& path);
+
 // Tests only: forget which files were backed up in this run; and make every
 // later write (backups included) fail, as on a full disk, once the bytes
 // written since this call exceed the given number (-1: never fail).

@@ -5,4 +5,5 @@ enum ExitCode : int {
     kExitOk = 0,
     kExitFileError = 1,   // a file cannot be read or written; the save file is untouched
     kExitBadInput = 2,    // usage, malformed JSON, unknown key, wrong type, value out of range
+    kExitDifferent = 3,   // diff: the two files differ
 };

@@ -13,15 +13,6 @@
 
 namespace {
 
-bool Load(const QString& path, SaveKind kind, SaveDocument& document)
-{
-    QString errorText;
-    if (LoadSaveDocument(path, kind, document, errorText))
-        return true;
-    PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be read") : errorText);
-    return false;
-}
-
 QString JsonLabel(const QString& jsonPath)
 {
     return jsonPath == u"-" ? QStringLiteral("standard input") : jsonPath;
@@ -56,10 +47,19 @@ void PlanImport(const QJsonObject& root, SaveDocument& document, CImportPlan& pl
 
 } // namespace
 
+bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document)
+{
+    QString errorText;
+    if (LoadSaveDocument(path, kind, document, errorText))
+        return true;
+    PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be read") : errorText);
+    return false;
+}
+
 int RunExport(const QString& path, SaveKind kind)
 {
     SaveDocument document;
-    if (!Load(path, kind, document))
+    if (!LoadForCommand(path, kind, document))
         return kExitFileError;
     PrintOutput(QJsonDocument(ExportSaveDocument(document)).toJson(QJsonDocument::Indented));
     return kExitOk;
@@ -68,7 +68,7 @@ int RunExport(const QString& path, SaveKind kind)
 int RunImport(const QString& path, SaveKind kind, const QString& jsonPath)
 {
     SaveDocument document;
-    if (!Load(path, kind, document))
+    if (!LoadForCommand(path, kind, document))
         return kExitFileError;
     QByteArray text;
     if (!ReadJsonText(jsonPath, text))

@@ -5,6 +5,9 @@
 
 #include "SaveDocument.h"
 
+// Loads the file for a command; on failure tells why on standard error.
+bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document);
+
 // Prints every field of the file as UTF-8 JSON. Returns an ExitCode.
 int RunExport(const QString& path, SaveKind kind);
 // Applies the JSON read from jsonPath ("-" for standard input) to the file

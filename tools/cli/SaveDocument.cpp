@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "model/FileRead.h"
+
 namespace {
 
 struct KindPattern {
@@ -55,26 +57,36 @@ std::optional<SaveKind> SaveKindFromFileName(const QString& path)
 
 bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document, QString& errorText)
 {
-    document.kind = kind;
-    const std::string nativePath = QFile::encodeName(path).toStdString();
-    switch (kind) {
-    case SaveKind::Slot:
-        if (document.file.LoadSlotFile(nativePath) == kLoadOk)
-            return true;
-        errorText = FromModelText(document.file.GetErrorText());
-        return false;
-    case SaveKind::Battle:
-        if (document.file.LoadBattleFileFrom(nativePath))
-            return true;
-        errorText = FromModelText(document.file.GetErrorText());
-        return false;
-    case SaveKind::Common:
-        if (document.common.Load(nativePath) == 0)
-            return true;
-        errorText = FromModelText(document.common.GetErrorText());
+    std::vector<std::uint8_t> bytes;
+    std::string modelError;
+    if (ReadWholeFile(QFile::encodeName(path).toStdString(), 0, bytes, modelError) != kLoadOk) {
+        errorText = FromModelText(modelError);
         return false;
     }
-    return false;
+    return LoadSaveDocumentFromBytes(
+        path, kind, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), document,
+        errorText);
+}
+
+bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteArray& bytes, SaveDocument& document,
+                               QString& errorText)
+{
+    document.kind = kind;
+    document.bytes.clear();
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    std::vector<std::uint8_t> content(bytes.begin(), bytes.end());
+    const bool loaded = kind == SaveKind::Common
+                            ? document.common.LoadFromBytes(nativePath, std::move(content)) == 0
+                            : document.file.LoadFromBytes(nativePath, kind == SaveKind::Slot ? kSlotHeadSize
+                                                                                              : kBattleHeadSize,
+                                                          std::move(content)) == kLoadOk;
+    if (!loaded) {
+        errorText = FromModelText(kind == SaveKind::Common ? document.common.GetErrorText()
+                                                          : document.file.GetErrorText());
+        return false;
+    }
+    document.bytes = bytes;
+    return true;
 }
 
 bool StoreSaveDocument(SaveDocument& document, QString& errorText)

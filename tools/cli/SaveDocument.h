@@ -2,6 +2,7 @@
 // kind a file name stands for.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -22,11 +23,16 @@ struct SaveDocument {
     SaveKind kind = SaveKind::Slot;
     CSaveFile file;       // slot and battle files
     CCommonFile common;   // the common file
+    QByteArray bytes;     // the whole file as loaded; edits of the model do not change it
 };
 
 // Loads path as a file of the given kind. On failure returns false with the
 // reason in errorText.
 bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document, QString& errorText);
+// The same for bytes that are not on disk; path is only the name the model
+// keeps (and would write to). A file shorter than its kind's head is refused.
+bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteArray& bytes, SaveDocument& document,
+                               QString& errorText);
 // Writes the document back to the file it came from, safely and with the
 // backup the model keeps. On failure returns false with the reason in errorText.
 bool StoreSaveDocument(SaveDocument& document, QString& errorText);

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "ConsoleOutput.h"
+#include "DiffCommand.h"
 #include "ExitCode.h"
 #include "FileCommands.h"
 #include "ListCommand.h"
+#include "RestoreCommand.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ const char* const kUsage =
     "Usage:\n"
     "  talvenor-cli list [DIR]\n"
     "  talvenor-cli export FILE [--kind slot|battle|common]\n"
-    "  talvenor-cli import FILE JSON [--kind slot|battle|common]   (JSON \"-\" reads standard input)\n";
+    "  talvenor-cli import FILE JSON [--kind slot|battle|common]   (JSON \"-\" reads standard input)\n"
+    "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different)\n"
+    "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
+    "  talvenor-cli --version\n";
 
 int UsageError(const QString& problem)
 {
@@ -45,12 +50,32 @@ std::optional<SaveKind> KindOf(const QCommandLineParser& parser, const QCommandL
     return kind;
 }
 
+// The kind both files of a diff share: --kind, else what either name tells;
+// two names that tell different kinds cannot be compared.
+std::optional<SaveKind> DiffKindOf(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                   const QString& path, const QString& otherPath, QString& problem)
+{
+    if (parser.isSet(kindOption))
+        return KindOf(parser, kindOption, path, problem);
+    const std::optional<SaveKind> kind = SaveKindFromFileName(path);
+    const std::optional<SaveKind> otherKind = SaveKindFromFileName(otherPath);
+    if (kind && otherKind && *kind != *otherKind) {
+        problem = QStringLiteral("%1 is a %2 file and %3 a %4 file; only files of one kind can be compared")
+                      .arg(path, SaveKindName(*kind), otherPath, SaveKindName(*otherKind));
+        return std::nullopt;
+    }
+    if (kind || otherKind)
+        return kind ? kind : otherKind;
+    return KindOf(parser, kindOption, path, problem);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talvenor-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVENOR_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows and edits Velmora save files."));
@@ -59,9 +84,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption kindOption(QStringLiteral("kind"),
                                         QStringLiteral("The kind of FILE, when its name does not tell it."),
                                         QStringLiteral("slot|battle|common"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff: prints the differences as JSON."));
+    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Shows the version."));
     parser.addOption(helpOption);
+    parser.addOption(versionOption);
     parser.addOption(kindOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export or import"));
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export, import, diff or restore"));
     // Parsed by hand rather than with process(), which would exit with its own code.
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser.errorText());
@@ -69,9 +98,16 @@ int main(int argc, char* argv[])
         PrintOutput(parser.helpText() + u'\n' + QString::fromLatin1(kUsage));
         return kExitOk;
     }
+    if (parser.isSet(versionOption)) {
+        PrintOutput(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                   QCoreApplication::applicationVersion()));
+        return kExitOk;
+    }
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
+    if (parser.isSet(jsonOption) && command != u"diff")
+        return UsageError(QStringLiteral("only diff takes --json"));
     if (command == u"list") {
         if (arguments.size() > 2)
             return UsageError(QStringLiteral("list takes at most one folder"));
@@ -89,6 +125,23 @@ int main(int argc, char* argv[])
         if (!kind)
             return UsageError(problem);
         return command == u"export" ? RunExport(arguments[1], *kind) : RunImport(arguments[1], *kind, arguments[2]);
+    }
+    if (command == u"diff") {
+        if (arguments.size() != 3)
+            return UsageError(QStringLiteral("diff takes a FILE and an OTHER file"));
+        QString problem;
+        const std::optional<SaveKind> kind = DiffKindOf(parser, kindOption, arguments[1], arguments[2], problem);
+        if (!kind)
+            return UsageError(problem);
+        return RunDiff(arguments[1], arguments[2], *kind,
+                       parser.isSet(jsonOption) ? DiffFormat::Json : DiffFormat::Table);
+    }
+    if (command == u"restore") {
+        if (arguments.size() != 2)
+            return UsageError(QStringLiteral("restore takes one FILE"));
+        if (parser.isSet(kindOption))
+            return UsageError(QStringLiteral("restore takes no --kind"));
+        return RunRestore(arguments[1]);
     }
     return UsageError(command.isEmpty() ? QStringLiteral("no command given")
                                         : QStringLiteral("%1: unknown command").arg(command));

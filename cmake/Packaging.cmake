@@ -1,0 +1,56 @@
+# What `cmake --install` puts where, and the Debian package CPack builds from it.
+#
+#   bin/talvenor-cli                   the command-line tool
+#   bin/talvenor -> ../LIBDIR/talvenor/talvenor
+#   LIBDIR/talvenor/talvenor           the editor, with its sound module beside it
+#   LIBDIR/talvenor/libtalvenor_sound.so
+#   share/applications/talvenor.desktop, share/icons/hicolor/*/apps/talvenor.png
+#
+# The editor loads its sound module from its own folder, and Qt finds that
+# folder through the resolved link, so the editor lives in a private folder
+# and only a link to it goes on the PATH. Tests, the demo folder generator,
+# the resource generator, the screenshot tool and the benchmarks are not
+# installed.
+include(GNUInstallDirs)
+
+set(TALVENOR_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/talvenor)
+install(TARGETS talvenor talvenor_sound
+        RUNTIME DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR}
+        LIBRARY DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
+install(TARGETS talvenor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The link is relative, so it holds under any prefix and in a staging root.
+file(RELATIVE_PATH TALVENOR_EDITOR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBDIR}/talvenor/talvenor)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
+file(CREATE_LINK ${TALVENOR_EDITOR_FROM_BIN} ${CMAKE_BINARY_DIR}/install-links/talvenor SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/install-links/talvenor DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+add_subdirectory(packaging)   # the desktop entry and the icons
+
+set(TALVENOR_PACKAGE_MAINTAINER "Talvenor maintainers <maintainers@talvenor.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME talvenor)
+set(CPACK_PACKAGE_VENDOR "Talvenor")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save-game editor for the game Velmora")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TALVENOR_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_PACKAGE_DESCRIPTION [=[Talvenor opens the save slots in a Velmora game folder and edits the
+army's money and share, the warehouse items and consumables, the
+officers, the battle under way and the treasure catalogue, then writes
+the files back changing only the bytes of the fields edited. A backup
+of each file is kept beside it.
+
+talvenor-cli lists the slots and exports, imports, compares and restores
+save files as JSON from the command line.]=])
+# The libraries come from dpkg-shlibdeps; the dialogs are Korean, so a
+# Korean font must be there too.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
+include(CPack)

@@ -1,0 +1,117 @@
+#include "RestoreCommand.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConsoleOutput.h"
+#include "ExitCode.h"
+#include "model/FileRead.h"
+#include "model/SafeWrite.h"
+#include "model/SaveFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString Shown(const fs::path& path)
+{
+    return QFile::decodeName(path.string().c_str());
+}
+
+bool Read(const fs::path& path, Bytes& bytes)
+{
+    std::string errorText;
+    if (ReadWholeFile(path.string(), 0, bytes, errorText) == kLoadOk)
+        return true;
+    PrintError(Text(errorText));
+    return false;
+}
+
+bool Write(const fs::path& path, const Bytes& bytes)
+{
+    std::string errorText;
+    if (WriteFileSafely(path.string(), bytes, {}, errorText))
+        return true;
+    PrintError(Text(errorText));
+    return false;
+}
+
+// FILE.bak.1, FILE.bak.2, ...: the first that does not exist.
+fs::path FreeKeepName(const fs::path& backup)
+{
+    for (int n = 1;; ++n) {
+        const fs::path candidate = fs::path(backup).concat(".").concat(std::to_string(n));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec)))
+            return candidate;
+    }
+}
+
+} // namespace
+
+int RunRestore(const QString& path)
+{
+    const fs::path file = QFile::encodeName(path).toStdString();
+    // The safe write keeps the backup beside the file a link points to.
+    std::error_code ec;
+    fs::path target = file;
+    if (fs::is_symlink(file, ec))
+        target = fs::canonical(file, ec);
+    if (ec)
+        target = file;
+    const fs::path backup = fs::path(target).concat(".bak");
+    const QString unchanged = QStringLiteral("%1 was not changed").arg(path);
+
+    if (!fs::is_regular_file(backup, ec)) {
+        PrintError(QStringLiteral("%1: there is no backup %2 to restore; ").arg(path, Shown(backup)) + unchanged);
+        return kExitFileError;
+    }
+    Bytes saved;
+    if (!Read(backup, saved)) {
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+
+    const bool exists = fs::exists(fs::symlink_status(file, ec));
+    Bytes current;
+    if (exists && !Read(file, current)) {
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+    if (exists && current == saved) {
+        PrintOutput(QStringLiteral("%1 already equals %2; nothing to restore\n").arg(path, Shown(backup)));
+        return kExitOk;
+    }
+
+    fs::path kept;
+    if (exists) {
+        kept = FreeKeepName(backup);
+        if (!Write(kept, current)) {
+            PrintError(unchanged);
+            return kExitFileError;
+        }
+    }
+    // This write must not make FILE.bak a copy of what is being replaced:
+    // that content is in FILE.bak.N already.
+    KeepNoBackupOf(file.string());
+    if (!Write(file, saved)) {
+        if (!kept.empty())
+            fs::remove(kept, ec);
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+    PrintOutput(kept.empty() ? QStringLiteral("%1: restored from %2\n").arg(path, Shown(backup))
+                             : QStringLiteral("%1: restored from %2; what it held is kept as %3\n")
+                                   .arg(path, Shown(backup), Shown(kept)));
+    return kExitOk;
+}
