@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Talvenor in build-package/ and checks it: the
+# files it holds, its fields, and the installed programs run from a scratch
+# root (the package unpacked with dpkg -x, nothing installed on the system).
+# Non-zero on any failure; the last line names the package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+build=build-package
+
+fail() {
+  echo "package.sh: FAILED: $*" >&2
+  exit 1
+}
+step() {
+  echo "== $* ($((SECONDS - started)) s)"
+}
+
+scripts/install-deps.sh
+# dpkg-shlibdeps (dpkg-dev) works out the package's library dependencies;
+# desktop-file-validate (desktop-file-utils) checks the menu entry.
+missing=()
+for p in dpkg-dev desktop-file-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+step "Building in $build"
+# Tests off; cpack must not rebuild everything, only what is built here.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON > /dev/null
+cmake --build "$build" -j"$(nproc)" \
+  --target talvenor talvenor_sound talvenor-cli talvenor_desktop_icon demo_fixture
+
+step "Packing"
+rm -f "$build"/talvenor_*.deb
+(cd "$build" && cpack > cpack.log 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack"; }
+debs=("$build"/talvenor_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one talvenor_*.deb in $build"
+deb=${debs[0]}
+
+step "Checking $(basename "$deb")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = talvenor ] || fail "Package is '$(field Package)'"
+version=$(field Version)
+upstream=${version%-*}
+depends=$(field Depends)
+for d in libqt6widgets6 libqt6multimedia6 fonts-nanum; do
+  [[ ", $depends" == *", $d"* ]] || fail "Depends lacks $d: $depends"
+done
+
+# Exactly these files, nothing more: no tests, generators or benchmarks.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir=usr/lib/$multiarch
+expected=$(sort <<EOF
+./usr/bin/talvenor -> ../lib/$multiarch/talvenor/talvenor
+./usr/bin/talvenor-cli
+./$libdir/talvenor/libtalvenor_sound.so
+./$libdir/talvenor/talvenor
+./usr/share/applications/talvenor.desktop
+./usr/share/icons/hicolor/128x128/apps/talvenor.png
+./usr/share/icons/hicolor/16x16/apps/talvenor.png
+./usr/share/icons/hicolor/32x32/apps/talvenor.png
+./usr/share/icons/hicolor/48x48/apps/talvenor.png
+EOF
+)
+actual=$(dpkg-deb -c "$deb" | grep -v '^d' | sed -E 's/^([^ ]+ +){5}//' | sort)
+[ "$actual" = "$expected" ] || fail "package contents differ from the expected list:
+$(diff <(echo "$expected") <(echo "$actual") || true)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+dpkg -x "$deb" "$root"
+
+# The menu entry is valid and names a program and an icon the package holds.
+desktop=$root/usr/share/applications/talvenor.desktop
+desktop-file-validate --no-hints "$desktop" || fail "desktop-file-validate $desktop"
+grep -qx 'Exec=talvenor %f' "$desktop" || fail "the menu entry does not start talvenor"
+grep -qx 'Icon=talvenor' "$desktop" || fail "the menu entry does not name the talvenor icon"
+for size in 16 32 48 128; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/talvenor.png
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+  [ $(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4)) -eq "$size" ] &&
+    [ $(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4)) -eq "$size" ] || fail "$png is not ${size}x${size}"
+done
+
+step "Running the installed programs from $root"
+cli=$root/usr/bin/talvenor-cli
+[ "$("$cli" --version)" = "talvenor-cli $upstream" ] || fail "talvenor-cli --version: '$("$cli" --version)'"
+game=$work/game
+cp -r "$build/demo-fixture" "$game"
+listing=$("$cli" list "$game") || fail "talvenor-cli list exited $?"
+[ "$(grep -c '^No\. ' <<< "$listing")" -eq 10 ] || fail "talvenor-cli list did not show ten slots:
+$listing"
+
+# The editor runs from its private folder through the link, and loads its
+# sound module from that folder on the first cue: the module must be there,
+# resolve all its libraries and export the player's entry point.
+editor=$(readlink -f "$root/usr/bin/talvenor")
+[ "$editor" = "$root/$libdir/talvenor/talvenor" ] || fail "usr/bin/talvenor leads to $editor"
+module=$(dirname "$editor")/libtalvenor_sound.so
+for elf in "$editor" "$module" "$cli"; do
+  libs=$(ldd "$elf") || fail "ldd $elf"
+  if grep 'not found' <<< "$libs"; then fail "$elf has unresolved libraries"; fi
+done
+nm -D --defined-only "$module" | grep -qw PlayTalvenorSound || fail "$module lacks PlayTalvenorSound"
+mkdir -m 700 "$work/runtime"
+(cd "$game" && XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen TALVENOR_QUIT_WHEN_SHOWN=1 timeout 60 "$root/usr/bin/talvenor" "$game") ||
+  fail "the installed editor did not start and quit cleanly"
+
+echo "package.sh: OK in $((SECONDS - started)) s: $deb ($(stat -c %s "$deb") bytes, version $version)"
