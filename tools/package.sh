@@ -55,6 +55,10 @@ for d in libqt6widgets6 libqt6multimedia6 fonts-nanum; do
   [[ ", $depends" == *", $d"* ]] || fail "Depends lacks $d: $depends"
 done
 
+# Every dependency names a package this system can install (nothing is installed).
+apt-get install --simulate "./$deb" > "$build/apt-simulate.log" 2>&1 ||
+  { cat "$build/apt-simulate.log" >&2; fail "apt cannot install the package's dependencies"; }
+
 # Exactly these files, nothing more: no tests, generators or benchmarks.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=usr/lib/$multiarch
