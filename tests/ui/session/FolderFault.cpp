@@ -27,18 +27,33 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool RunningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
 } // namespace
+
+QString FolderFault::Target() const
+{
+    return m_file.isEmpty() ? m_dir : QDir(m_dir).filePath(m_file);
+}
 
 QString FolderFault::Prepare(const QString& dir, const QString& sourceDir, const QStringList& files)
 {
     m_dir = dir;
-    if (::geteuid() != 0)
-        return {}; // the folder's permissions will do
+    if (!RunningAsRoot() || !m_file.isEmpty())
+        return {}; // permissions, or a read-only binding of the file, will do
 #ifdef __linux__
     if (::mount("tmpfs", Native(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV, kMountOptions) != 0)
         return QStringLiteral("running as root, where permissions stop no write, and a small file system "
                               "cannot be mounted over the folder (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(SystemError());
     m_mounted = true;
     for (const QString& name : files) {
         if (!QFile::copy(QDir(sourceDir).filePath(name), QDir(dir).filePath(name)))
@@ -54,40 +69,59 @@ QString FolderFault::Prepare(const QString& dir, const QString& sourceDir, const
 
 QString FolderFault::Break()
 {
+    const QByteArray target = Native(Target());
     if (m_mounted) {
         m_filler = kFillerName;
         const int fd =
             ::open(Native(QDir(m_dir).filePath(m_filler)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0)
-            return QStringLiteral("cannot create the filler file (%1)")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("cannot create the filler file (%1)").arg(SystemError());
         // Short writes use up the last pages; the first refused write means
         // the file system is full.
         const std::vector<char> chunk(16 * 1024, 'x');
         while (::write(fd, chunk.data(), chunk.size()) > 0) {
         }
-        const int error = errno;
+        const QString error = SystemError();
+        const bool full = errno == ENOSPC;
         ::close(fd);
-        if (error != ENOSPC)
-            return QStringLiteral("filling the file system stopped with another error (%1)")
-                .arg(QString::fromLocal8Bit(std::strerror(error)));
+        if (!full)
+            return QStringLiteral("filling the file system stopped with another error (%1)").arg(error);
+    } else if (RunningAsRoot()) {
+#ifdef __linux__
+        if (::mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QStringLiteral("running as root, and the file cannot be bound onto itself (%1)")
+                .arg(SystemError());
+        m_boundFile = true;
+        if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return QStringLiteral("running as root, and the file cannot be bound read-only (%1)")
+                .arg(SystemError());
+#else
+        return QStringLiteral(
+            "running as root, where permissions stop no write, on a system without bind mounts");
+#endif
     } else {
         struct stat status {};
-        if (::stat(Native(m_dir).constData(), &status) != 0)
-            return QStringLiteral("cannot read the folder's permissions");
+        if (::stat(target.constData(), &status) != 0)
+            return QStringLiteral("cannot read the permissions of %1").arg(Target());
         m_permissions = status.st_mode & 07777;
-        if (::chmod(Native(m_dir).constData(), 0555) != 0)
-            return QStringLiteral("cannot make the folder read-only");
-        m_readOnly = true;
+        if (::chmod(target.constData(), m_file.isEmpty() ? 0555 : 0444) != 0)
+            return QStringLiteral("cannot make %1 read-only").arg(Target());
+        m_permissionsTaken = true;
     }
     if (ProbeWriteSucceeds())
-        return m_mounted ? QStringLiteral("the filled file system still took a write")
-                         : QStringLiteral("the read-only folder still takes new files for this user");
+        return QStringLiteral("%1 still takes writes for this user").arg(Target());
     return {};
 }
 
 bool FolderFault::ProbeWriteSucceeds() const
 {
+    if (!m_file.isEmpty()) {
+        // The file is asked as the editor asks it before a write.
+        std::FILE* file = std::fopen(Native(Target()).constData(), "r+b");
+        if (file)
+            std::fclose(file);
+        return file != nullptr;
+    }
     const QByteArray probe = Native(QDir(m_dir).filePath(QStringLiteral("probe.tmp")));
     std::FILE* file = std::fopen(probe.constData(), "wb");
     if (!file)
@@ -104,9 +138,14 @@ void FolderFault::Mend()
         QFile::remove(QDir(m_dir).filePath(m_filler));
         m_filler.clear();
     }
-    if (m_readOnly) {
-        ::chmod(Native(m_dir).constData(), m_permissions);
-        m_readOnly = false;
+#ifdef __linux__
+    if (m_boundFile && ::umount2(Native(Target()).constData(), 0) != 0)
+        ::umount2(Native(Target()).constData(), MNT_DETACH);
+#endif
+    m_boundFile = false;
+    if (m_permissionsTaken) {
+        ::chmod(Native(Target()).constData(), m_permissions);
+        m_permissionsTaken = false;
     }
 }
 

@@ -1,29 +1,34 @@
-// Makes the game folder refuse writes for a while, as a full disk or a
-// read-only folder does. Permissions do not stop root, so as root a small
-// file system of its own is mounted over the folder and later filled to the
-// last byte; any other user has the folder made read-only.
+// Makes the game folder, or one file in it, refuse writes for a while.
+// Permissions do not stop root, so as root the folder gets a small file
+// system of its own, mounted over it and later filled to the last byte, and a
+// single file is bound read-only onto itself; any other user has the folder
+// or the file made read-only.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class FolderFault {
 public:
-    FolderFault() = default;
+    // The whole folder refuses writes, or only this file of it.
+    explicit FolderFault(QString file = {}) : m_file(std::move(file)) {}
     ~FolderFault() { Release(); }
     FolderFault(const FolderFault&) = delete;
     FolderFault& operator=(const FolderFault&) = delete;
 
-    // Readies the folder: as root, mounts a fresh file system over it and
-    // copies these files from sourceDir into it. The process must change into
-    // the folder again afterwards. Returns why it cannot, or an empty text.
+    // Readies the folder. For the whole folder as root this mounts a fresh
+    // file system over it and copies these files from sourceDir into it; the
+    // process must then change into the folder again. Returns why it cannot,
+    // or an empty text.
     QString Prepare(const QString& dir, const QString& sourceDir, const QStringList& files);
 
-    // From here on no write in the folder succeeds. Returns why a test write
-    // still did, or an empty text.
+    // From here on the writes are refused. Returns why a test write still
+    // succeeded, or an empty text.
     QString Break();
 
-    // Writes succeed again (the filler is removed, the permissions restored).
+    // Writes succeed again (filler removed, file unbound, permissions back).
     void Mend();
 
     // Undoes everything; the process must not be inside the folder.
@@ -33,11 +38,14 @@ public:
     QString FillerName() const { return m_filler; }
 
 private:
+    QString Target() const;
     bool ProbeWriteSucceeds() const;
 
+    QString m_file;
     QString m_dir;
     QString m_filler;
-    bool m_mounted = false;
-    bool m_readOnly = false;
+    bool m_mounted = false;   // a file system over the folder
+    bool m_boundFile = false; // the file bound read-only onto itself
+    bool m_permissionsTaken = false;
     unsigned m_permissions = 0;
 };

@@ -3,7 +3,8 @@
 // originals with exactly the edited fields changed, every other file of the
 // folder is untouched, and the backups hold the originals. Then the same
 // sitting on a disk that refuses the save: the player is told which files
-// were not written, and nothing on disk changes until a later save succeeds.
+// were not written, those stay as they were, and a later save that succeeds
+// writes every edit the editor still holds.
 #include <QDir>
 
 #include "ui/session/FolderFault.h"
@@ -28,28 +29,34 @@ protected:
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    // After a successful save of the sitting: the saved files as expected,
-    // every other file and each backup as the demo folder has it, nothing else
-    // in the folder.
-    void ExpectSittingSaved(const QStringList& othersInFolder)
+    // The folder after a save of the sitting that could not write the
+    // refused files: those as the demo folder has them and without a backup;
+    // the other saved files as the sitting must leave them, each with its
+    // original as backup; every other file untouched; and nothing else in
+    // the folder but these extra files.
+    void ExpectFolder(const QStringList& refused, const QStringList& extra = {})
     {
-        ASSERT_FALSE(m_prompts.MessageTexts().isEmpty());
-        EXPECT_EQ(m_prompts.MessageTexts().last(), kSaved);
         const auto fields = Fields();
-        for (const auto& [name, expected] : ExpectedFiles())
-            EXPECT_TRUE(SameFile(name, DiskBytes(name), expected, fields));
-        QStringList names = othersInFolder;
+        const auto expected = ExpectedFiles();
+        QStringList names = FixtureNames() + extra;
+        for (const QString& name : kSavedFiles) {
+            const std::string shown = name.toStdString();
+            if (refused.contains(name)) {
+                EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << shown << " changed by a refused save";
+            } else {
+                EXPECT_TRUE(SameFile(name, DiskBytes(name), expected.at(name), fields));
+                EXPECT_EQ(DiskBytes(name + ".bak"), FixtureBytes(name))
+                    << shown << ".bak is not the original";
+                names << name + ".bak";
+            }
+        }
         for (const QString& name : FixtureNames()) {
             if (!kSavedFiles.contains(name)) {
                 EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << name.toStdString() << " was changed";
             }
         }
-        for (const QString& name : kSavedFiles) {
-            EXPECT_EQ(DiskBytes(name + ".bak"), FixtureBytes(name)) << name.toStdString() << ".bak";
-            names << name + ".bak";
-        }
         names.sort();
-        EXPECT_EQ(Listing(), names);
+        EXPECT_EQ(Listing(), names) << "a backup is missing, or a temporary file was left";
     }
 };
 
@@ -71,26 +78,49 @@ TEST_F(WholeSittingTest, SaveWritesExactlyTheEditedFieldsAndBacksUpTheOriginals)
     }
 
     PressSave();
-    EXPECT_EQ(m_prompts.Messages().size(), 2u)
+    ASSERT_EQ(m_prompts.MessageTexts().size(), 2)
         << "the open's confirmation and the save's report, nothing else";
-    ExpectSittingSaved(FixtureNames());
+    EXPECT_EQ(m_prompts.MessageTexts().last(), kSaved);
+    ExpectFolder({});
 
-    // A second save changes nothing: the backups stay the originals.
+    // A second save writes the same bytes and keeps the first backups.
     PressSave();
-    ExpectSittingSaved(FixtureNames());
+    EXPECT_EQ(m_prompts.MessageTexts().last(), kSaved);
+    ExpectFolder({});
 }
 
-// The sitting's folder on a disk that refuses writes; skipped with the reason
-// where no such disk can be arranged.
-class FailingDiskTest : public WholeSittingTest {
+// What refuses the save, and the files the player must be told about.
+struct FaultCase {
+    const char* name;
+    const char* brokenFile; // nullptr: the whole folder
+    std::vector<const char*> refused;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FaultCase kFaultCases[] = {
+    // As root a full disk, otherwise a read-only folder: no file can be written.
+    {"NoRoomInTheFolder", nullptr, {"SV02S.E5S", "SV02D.E5S", "SVCMN.E5S"}},
+    // The battle file and the common file are written; the slot file is not.
+    {"SlotFileReadOnly", "SV02D.E5S", {"SV02D.E5S"}},
+};
+
+// The sitting's folder with the fault readied; skipped with the reason where
+// the fault cannot be arranged.
+class RefusedSaveTest : public WholeSittingTest, public ::testing::WithParamInterface<FaultCase> {
 protected:
     void SetUp() override
     {
         WholeSittingTest::SetUp();
         if (HasFatalFailure())
             return;
+        const char* file = GetParam().brokenFile;
+        m_fault = std::make_unique<FolderFault>(file ? QString::fromUtf8(file) : QString());
         const QString reason =
-            m_fault.Prepare(m_dir.path(), QStringLiteral(TALVENOR_FIXTURE_DIR), FixtureNames());
+            m_fault->Prepare(m_dir.path(), QStringLiteral(TALVENOR_FIXTURE_DIR), FixtureNames());
         if (!reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
         // Into the folder again: a file system mounted over it is not the
@@ -101,37 +131,48 @@ protected:
     void TearDown() override
     {
         WholeSittingTest::TearDown();
-        m_fault.Release();
+        m_fault.reset();
     }
 
-    FolderFault m_fault;
+    std::unique_ptr<FolderFault> m_fault;
 };
 
-TEST_F(FailingDiskTest, ARefusedSaveNamesTheFilesChangesNothingAndKeepsTheEdits)
+TEST_P(RefusedSaveTest, ThePlayerIsToldWhichFilesWereNotWrittenAndTheyStayAsTheyWere)
 {
+    QStringList refused;
+    for (const char* name : GetParam().refused)
+        refused << QString::fromUtf8(name);
+
     ASSERT_NO_FATAL_FAILURE(PlaySitting());
-    const QString reason = m_fault.Break();
+    const QString reason = m_fault->Break();
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
-    const QStringList before = Listing();
+    const QStringList filler =
+        m_fault->FillerName().isEmpty() ? QStringList() : QStringList{m_fault->FillerName()};
 
     PressSave();
     ASSERT_EQ(m_prompts.Messages().size(), 2u);
     const MessageRecord& report = m_prompts.Messages().back();
     EXPECT_NE(report.text, kSaved);
     EXPECT_EQ(report.icon, MsgIcon::Warning);
-    for (const QString& name : kSavedFiles)
-        EXPECT_TRUE(report.text.contains(name))
-            << name.toStdString() << " not named in: " << report.text.toStdString();
-    for (const QString& name : FixtureNames())
-        EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << name.toStdString() << " changed by a refused save";
-    EXPECT_EQ(Listing(), before) << "a backup or temporary file was left";
+    for (const QString& name : kSavedFiles) {
+        EXPECT_EQ(report.text.contains(name), refused.contains(name))
+            << name.toStdString() << (refused.contains(name) ? " not named" : " named")
+            << " in: " << report.text.toStdString();
+    }
+    ExpectFolder(refused, filler);
 
-    // Once the disk takes writes again, the next save writes every edit the
-    // editor still holds, and the backups are the originals.
-    m_fault.Mend();
+    // Once writes succeed again, the next save writes every edit the editor
+    // still holds, and the backups are the originals.
+    m_fault->Mend();
     PressSave();
-    ExpectSittingSaved(FixtureNames());
+    EXPECT_EQ(m_prompts.MessageTexts().last(), kSaved);
+    ExpectFolder({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedSaveTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
