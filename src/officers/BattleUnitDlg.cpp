@@ -225,7 +225,10 @@ void CBattleUnitDlg::ShowUnit(int k)
         FindControl<QCheckBox>(this, ailment.id)->setChecked(ailment.flag == kPoisoned ? poisoned : (status & ailment.flag) != 0);
 
     for (int g = 0; g < kLevelGroups; ++g) {
-        const int level = (m_battleFile.*kLevelFields[g].get)(s);
+        // Through a reference: g++ 12's bounds check misreads the index of
+        // a member-function call taken straight from the table in a loop.
+        const LevelField& field = kLevelFields[g];
+        const int level = (m_battleFile.*field.get)(s);
         CheckLevel(g, ColumnOfLevel(level));
         m_keepLevel[static_cast<std::size_t>(g)] = level >= kUnusualLevel;
     }
