@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Non-zero on any failure.
+# Installs what is missing, builds, and runs every test: first the normal
+# build, then the same suites built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Non-zero on any failure or sanitizer report.
+# Each stage is a function; `stage NAME` runs one and prints its time.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+install_deps() { scripts/install-deps.sh; }
+build() { scripts/build.sh; }
+run_tests() { ctest --test-dir build --output-on-failure -j"$(nproc)"; }
+
+# Every report stops the program with exit code 86: the test that ran it
+# fails, and a tool run by a test (talvenor-cli) cannot pass a report off as
+# an error exit its test expects.
+sanitized_tests() {
+  scripts/build.sh --sanitize
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86:check_initialization_order=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
+    ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+}
+
+stage() {
+  local start=$SECONDS
+  echo "=== $1"
+  "$1"
+  echo "=== $1: $((SECONDS - start)) s"
+}
+
+stage install_deps
+stage build
+stage run_tests
+stage sanitized_tests
