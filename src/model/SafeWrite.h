@@ -15,6 +15,25 @@
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText);
 
+// Makes the writes of one save land together. While a group is open, a
+// WriteFileSafely that succeeds has put the new content on the disk beside
+// its file (NAME.tmp) but replaced nothing yet; Commit then keeps the
+// backups and replaces every file, or, when any write of the group failed,
+// none: so a save that cannot write one file leaves all of them as they were.
+// A group that is destroyed without Commit discards what it holds.
+// One group at a time.
+class CWriteGroup {
+public:
+    CWriteGroup();
+    ~CWriteGroup();
+    CWriteGroup(const CWriteGroup&) = delete;
+    CWriteGroup& operator=(const CWriteGroup&) = delete;
+
+    // False with the reason when a write of the group failed (then nothing
+    // was replaced) or a replacement failed (the files named stay as they were).
+    bool Commit(std::string& errorText);
+};
+
 // Treats path as already kept for this run, so that no later write of it in
 // this run replaces "<path>.bak": restoring a backup must not overwrite the
 // very backup it restores from.

@@ -6,6 +6,7 @@
 #include "items/FirstPage.h"
 #include "items/WarehousePage.h"
 #include "model/CommonFile.h"
+#include "model/SafeWrite.h"
 #include "model/SaveFile.h"
 #include "officers/BattlePage.h"
 #include "officers/OfficerPage.h"
@@ -58,9 +59,12 @@ void CTalvenorDoc::OnSaveSlot()
     pages.m_consumablesPage->StoreToSlot();
     pages.m_officerPage->StoreOfficer();
 
-    // Each write is safe on its own (a failed one leaves its file as it was),
-    // so every file is attempted and every failure is reported.
+    // The files of the slot are replaced together or not at all, so a save
+    // that cannot write one of them never leaves the slot and its battle
+    // file disagreeing on disk. Every file is still attempted, so that the
+    // message names each one that cannot be written.
     QStringList failures;
+    CWriteGroup group;
     const int phase = theSlotFile.GetBattlePhase();
     if (phase == kPhasePreparation) {
         pages.m_battlePage->StoreDeployableUnits();
@@ -72,12 +76,15 @@ void CTalvenorDoc::OnSaveSlot()
         failures << QString::fromStdString(theSlotFile.GetErrorText());
     if (CommonFileLoaded && !theCommonFile.Save())
         failures << QString::fromStdString(theCommonFile.GetErrorText());
+    std::string commitError;
+    if (!group.Commit(commitError) && failures.isEmpty())
+        failures << QString::fromStdString(commitError);
 
     if (failures.isEmpty())
         ShowMessage(&m_frame, QStringLiteral("저장되었습니다."));
     else
         ShowMessage(&m_frame,
-                    QStringLiteral("저장하지 못한 파일이 있습니다. 그 파일은 디스크에 원래대로 남아 있습니다.\n\n")
+                    QStringLiteral("저장하지 못했습니다. 아래 파일을 쓸 수 없어서 어느 파일도 바꾸지 않았습니다.\n\n")
                         + failures.join(QLatin1Char('\n')),
                     MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -29,8 +29,8 @@ protected:
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    // The folder after a save of the sitting that could not write the
-    // refused files: those as the demo folder has them and without a backup;
+    // The folder after a save of the sitting that left the given files
+    // unwritten: those as the demo folder has them and without a backup;
     // the other saved files as the sitting must leave them, each with its
     // original as backup; every other file untouched; and nothing else in
     // the folder but these extra files.
@@ -89,7 +89,7 @@ TEST_F(WholeSittingTest, SaveWritesExactlyTheEditedFieldsAndBacksUpTheOriginals)
     ExpectFolder({});
 }
 
-// What refuses the save, and the files the player must be told about.
+// What refuses the save, and the files the player must be told cannot be written.
 struct FaultCase {
     const char* name;
     const char* brokenFile; // nullptr: the whole folder
@@ -104,7 +104,8 @@ void PrintTo(const FaultCase& c, std::ostream* os)
 const FaultCase kFaultCases[] = {
     // As root a full disk, otherwise a read-only folder: no file can be written.
     {"NoRoomInTheFolder", nullptr, {"SV02S.E5S", "SV02D.E5S", "SVCMN.E5S"}},
-    // The battle file and the common file are written; the slot file is not.
+    // Only the slot file is refused, and so the battle file and the common
+    // file are not written either: the slot and its battle stay in step.
     {"SlotFileReadOnly", "SV02D.E5S", {"SV02D.E5S"}},
 };
 
@@ -160,7 +161,8 @@ TEST_P(RefusedSaveTest, ThePlayerIsToldWhichFilesWereNotWrittenAndTheyStayAsThey
             << name.toStdString() << (refused.contains(name) ? " not named" : " named")
             << " in: " << report.text.toStdString();
     }
-    ExpectFolder(refused, filler);
+    // A save that cannot write one of its files writes none of them.
+    ExpectFolder(kSavedFiles, filler);
 
     // Once writes succeed again, the next save writes every edit the editor
     // still holds, and the backups are the originals.
