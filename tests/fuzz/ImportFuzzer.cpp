@@ -32,9 +32,9 @@ struct ImportTarget {
     Bytes original;
 };
 
-std::array<ImportTarget, 3>& Targets()
+const std::array<ImportTarget, 3>& Targets()
 {
-    static std::array<ImportTarget, 3> targets = [] {
+    static const std::array<ImportTarget, 3> targets = [] {
         std::array<ImportTarget, 3> loaded{{
             {SaveKind::Slot, "SV02D.E5S", {}},     // a battle under way, with bytes after the head
             {SaveKind::Battle, "SV02S.E5S", {}},
