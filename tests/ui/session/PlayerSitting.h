@@ -231,22 +231,8 @@ inline ::testing::AssertionResult SameFile(const QString& name, const QByteArray
 
 // The fixture: a fresh demo folder and the real main window, driven through
 // its widgets.
-class SittingTest : public DemoFolderTest {
+class SittingTest : public items_test::ItemsTest {
 protected:
-    void SetUp() override
-    {
-        DemoFolderTest::SetUp();
-        SortColumn = -1;
-        SortDescending = true;
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(ShowAndActivate(m_frame.get()));
-    }
-
-    void TearDown() override
-    {
-        m_frame.reset();
-        DemoFolderTest::TearDown();
-    }
 
     // The files as the sitting must leave them, by name.
     std::map<QString, QByteArray> ExpectedFiles() const
@@ -413,9 +399,6 @@ protected:
         });
         Click(Pages(*m_frame).m_firstPage, 1182);
     }
-
-    PromptRecorder m_prompts;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 } // namespace sitting
