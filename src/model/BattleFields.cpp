@@ -2,41 +2,16 @@
 // index, and the deployable unit count of a slot preparing a battle.
 #include "model/SaveFile.h"
 
+#include "model/FileLayout.h"
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
 
 namespace {
 
-// Battle header.
-constexpr std::int64_t kCurrentTurnOffset = 2;
-constexpr std::int64_t kTurnIndexOffset = 37;
-constexpr std::int64_t kTurnLimitOffset = 38;
-constexpr std::int64_t kSeasonOffset = 44;
-constexpr std::int64_t kWeatherOffset = 45;
-
-// Unit records of 26 bytes after the 1301-byte header.
-constexpr std::int64_t kUnitBase = 1301;
-constexpr std::int64_t kUnitRecordSize = 26;
-
-enum UnitField : std::int64_t {
-    kUnitId = 0,        // i16
-    kUnitHp = 2,        // i16
-    kUnitMp = 4,        // i16
-    kUnitSlot = 6,
-    kActionState = 15,
-    kAttackLevel = 18,
-    kDefenceLevel = 19,
-    kSpiritLevel = 20,
-    kAgilityLevel = 21,
-    kMoraleLevel = 22,
-    kStatusFlags = 24,
-};
+using namespace file_layout;
 
 constexpr std::uint8_t kActed = 6;
 constexpr std::uint8_t kNotActed = 0;
-
-// Slot file.
-constexpr std::int64_t kDeployableUnitsOffset = 65;
 
 constexpr std::int64_t UnitOffset(int k, std::int64_t field) { return kUnitBase + kUnitRecordSize * k + field; }
 

@@ -1,16 +1,13 @@
 // The common file: three ending flags and one treasure flag per item code.
 #include "model/CommonFile.h"
 
+#include "model/FileLayout.h"
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
 
-namespace {
-
-constexpr std::int64_t kTreasureFoundOffset = 3;
-
-} // namespace
+using file_layout::kTreasureFoundOffset;
 
 int CCommonFile::Load(const std::string& path)
 {

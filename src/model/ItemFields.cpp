@@ -1,16 +1,15 @@
 // Items and money in the slot file: the warehouse, consumable counts, money,
 // and the level-cap rule of item codes.
+#include "model/FileLayout.h"
 #include "model/HeadBytes.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
 
 namespace {
 
-constexpr std::int64_t kMoneyOffset = 50;
-constexpr std::int64_t kWarehouseOffset = 87;
-constexpr std::int64_t kConsumableOffset = 687;
+using namespace file_layout;
 
-constexpr std::int64_t WarehouseOffset(int i) { return kWarehouseOffset + 3 * static_cast<std::int64_t>(i); }
+constexpr std::int64_t WarehouseOffset(int i) { return kWarehouseOffset + kItemSlotSize * static_cast<std::int64_t>(i); }
 
 } // namespace
 

@@ -1,20 +1,10 @@
-// Officer records: 32 bytes each from slot-file offset 5344, officer 0 first.
+// Officer records in the slot file, officer 0 first.
+#include "model/FileLayout.h"
 #include "model/SaveFile.h"
 
 namespace {
 
-constexpr std::int64_t kOfficerBase = 5344;
-constexpr std::int64_t kOfficerRecordSize = 32;
-
-enum OfficerField : std::int64_t {
-    kStats = 0,      // ten characteristics, one byte each
-    kHp = 10,        // i16
-    kMp = 12,
-    kUnitClass = 13,
-    kLevel = 14,
-    kExp = 15,
-    kEquipment = 16, // weapon, armour, accessory: three ItemSlots
-};
+using namespace file_layout;
 
 constexpr std::int64_t FieldOffset(int officer, std::int64_t field)
 {
@@ -45,7 +35,7 @@ std::array<ItemSlot, 3> CSaveFile::GetOfficerEquipment(int i) const
 {
     std::array<ItemSlot, 3> equipment;
     for (int s = 0; s < 3; ++s) {
-        const std::int64_t at = FieldOffset(i, kEquipment) + 3 * s;
+        const std::int64_t at = FieldOffset(i, kEquipment) + kItemSlotSize * s;
         equipment[static_cast<std::size_t>(s)] = {static_cast<std::uint8_t>(Byte(at)),
                                                   static_cast<std::uint8_t>(Byte(at + 1)),
                                                   static_cast<std::uint8_t>(Byte(at + 2))};
@@ -55,7 +45,7 @@ std::array<ItemSlot, 3> CSaveFile::GetOfficerEquipment(int i) const
 
 void CSaveFile::SetOfficerEquipment(int i, int s, std::uint32_t packed)
 {
-    const std::int64_t at = FieldOffset(i, kEquipment) + 3 * static_cast<std::int64_t>(s);
+    const std::int64_t at = FieldOffset(i, kEquipment) + kItemSlotSize * static_cast<std::int64_t>(s);
     for (int b = 0; b < 3; ++b, packed >>= 8)
         SetByte(at + b, static_cast<int>(packed & 0xFF));
 }

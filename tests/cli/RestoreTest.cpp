@@ -103,8 +103,9 @@ TEST_F(RestoreTest, NothingToRestoreLeavesEveryFileAsItWas)
         const CliResult result = Restore(file);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message))) << result.err.toStdString();
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_TRUE(result.err.contains(file + QStringLiteral(" was not changed"))) << result.err.toStdString();
+        }
         EXPECT_TRUE(SameBytes(DiskBytes(file), FixtureBytes(file)));
         EXPECT_FALSE(Exists(file + QStringLiteral(".bak.1")));
     }

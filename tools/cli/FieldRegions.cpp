@@ -3,23 +3,11 @@
 #include "SaveListings.h"
 #include "model/CommonFile.h"
 #include "model/SaveFile.h"
-#include "model/SlotHeaderLayout.h"
+#include "model/FileLayout.h"
 
 namespace {
 
-// The file layouts, as the model's accessors read them.
-constexpr qint64 kMoneyOffset = 50;
-constexpr qint64 kDeployableUnitsOffset = 65;
-constexpr qint64 kWarehouseOffset = 87;
-constexpr qint64 kItemSlotSize = 3;
-constexpr qint64 kConsumableOffset = 687;
-constexpr qint64 kOfficerBase = 5344;
-constexpr qint64 kOfficerRecordSize = 32;
-
-constexpr qint64 kUnitBase = 1301;
-constexpr qint64 kUnitRecordSize = 26;
-
-constexpr qint64 kTreasureFlagOffset = 3;
+using namespace file_layout;
 
 struct RecordField {
     const char* key;
@@ -29,14 +17,22 @@ struct RecordField {
 
 // The officer record's fields; bytes 25..31 belong to none.
 constexpr RecordField kOfficerFields[] = {
-    {"stats", 0, kOfficerStatCount}, {"hp", 10, 2},    {"mp", 12, 1},
-    {"unitClass", 13, 1},            {"level", 14, 1}, {"exp", 15, 1},
-    {"weapon", 16, 3},               {"armour", 19, 3}, {"accessory", 22, 3},
+    {"stats", kStats, kOfficerStatCount},
+    {"hp", kHp, 2},
+    {"mp", kMp, 1},
+    {"unitClass", kUnitClass, 1},
+    {"level", kLevel, 1},
+    {"exp", kExp, 1},
+    {"weapon", kEquipment, kItemSlotSize},
+    {"armour", kEquipment + kItemSlotSize, kItemSlotSize},
+    {"accessory", kEquipment + 2 * kItemSlotSize, kItemSlotSize},
 };
 
 constexpr RecordField kUnitFields[] = {
-    {"unitId", 0, 2},       {"hp", 2, 2},   {"mp", 4, 2}, {"slot", 6, 1},
-    {"actionState", 15, 1}, {"levels", 18, kUnitLevelCount}, {"status", 24, 1},
+    {"unitId", kUnitId, 2},           {"hp", kUnitHp, 2},
+    {"mp", kUnitMp, 2},               {"slot", kUnitSlot, 1},
+    {"actionState", kActionState, 1}, {"levels", kAttackLevel, kUnitLevelCount},
+    {"status", kStatusFlags, 1},
 };
 
 QString Element(const char* array, int index)
@@ -78,9 +74,11 @@ std::vector<FieldRegion> SlotRegions()
 std::vector<FieldRegion> BattleRegions()
 {
     std::vector<FieldRegion> regions{
-        {QStringLiteral("currentTurn"), 2, 1}, {QStringLiteral("turnIndex"), 37, 1},
-        {QStringLiteral("turnLimit"), 38, 1},  {QStringLiteral("season"), 44, 1},
-        {QStringLiteral("weather"), 45, 1},
+        {QStringLiteral("currentTurn"), kCurrentTurnOffset, 1},
+        {QStringLiteral("turnIndex"), kTurnIndexOffset, 1},
+        {QStringLiteral("turnLimit"), kTurnLimitOffset, 1},
+        {QStringLiteral("season"), kSeasonOffset, 1},
+        {QStringLiteral("weather"), kWeatherOffset, 1},
     };
     AddRecords(regions, "units", kBattleUnitRecords, kUnitBase, kUnitRecordSize, kUnitFields);
     return regions;
@@ -94,7 +92,7 @@ std::vector<FieldRegion> CommonRegions()
     // The export lists only the treasures among the item codes' flags.
     const std::vector<int> codes = TreasureCodes();
     for (int j = 0; j < int(codes.size()); ++j)
-        regions.push_back({Element("treasures", j) + QStringLiteral(".found"), kTreasureFlagOffset + codes[j], 1});
+        regions.push_back({Element("treasures", j) + QStringLiteral(".found"), kTreasureFoundOffset + codes[j], 1});
     return regions;
 }
 
