@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the normal
 # build, then the same suites built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Non-zero on any failure or sanitizer report.
+# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# Non-zero on any failure, sanitizer report or fuzz finding.
 # Each stage is a function; `stage NAME` runs one and prints its time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,6 +22,10 @@ sanitized_tests() {
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 }
 
+# Every fuzz target for a few seconds: a regression in a loader or in import
+# shows up on every submission; long runs are tools/fuzz.sh by hand.
+fuzz_briefly() { tools/fuzz.sh 5; }
+
 stage() {
   local start=$SECONDS
   echo "=== $1"
@@ -32,3 +37,4 @@ stage install_deps
 stage build
 stage run_tests
 stage sanitized_tests
+stage fuzz_briefly
