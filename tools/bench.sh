@@ -20,8 +20,8 @@ log="$(mktemp -d)"
 trap 'rm -rf "$log"' EXIT
 
 echo "== Machine"
-echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), " \
-     "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(. /etc/os-release && echo "$PRETTY_NAME")"
+printf '%s cores, %s, %s, %s\n' "$(nproc)" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')" \
+  "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)" "$(. /etc/os-release && echo "$PRETTY_NAME")"
 
 echo "== Load and safe save (model against the floor of durable writes)"
 "$build"/bin/talvenor-bench | tee "$log/save.txt" | grep -E '^(Files|BM_.*median|Ratio)' || true
@@ -43,7 +43,7 @@ tools/bench/cli-scale.sh "$build" | tee "$log/cli.txt"
 ratio_of() { grep -oE "$2 [0-9.]+" "$1" | head -1 | awk '{print $NF}'; }
 verdict() { awk -v v="$1" -v t="$2" -v dir="$3" 'BEGIN {
   if (v == "") print "not measured"; else if ((dir == "le" && v <= t) || (dir == "lt" && v < t)) print "met"; else print "MISSED" }'; }
-save_ratio="$(grep -oE 'Ratio model / floor[^:]*: [0-9.]+' "$log/save.txt" | awk '{print $NF}')"
+save_ratio="$(grep -oE 'Ratio model / floor[^:]*: [0-9.]+' "$log/save.txt" | awk '{printf "%.2f", $NF}')"
 off_ratio="$(ratio_of "$log/offscreen.txt" 'ratio editor/bare')"
 xvfb_ratio="$(ratio_of "$log/xvfb.txt" 'ratio editor/bare')"
 open_ms="$(grep -oE 'menu to pages refreshed +median +[0-9.]+' "$log/offscreen.txt" | awk '{print $NF}' | sort -n | tail -1)"
