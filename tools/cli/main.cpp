@@ -31,6 +31,13 @@ int UsageError(const QString& problem)
     return kExitBadInput;
 }
 
+// A problem with what was given rather than how: the usage would not help.
+int BadInput(const QString& problem)
+{
+    PrintError(problem);
+    return kExitBadInput;
+}
+
 // The kind of FILE: from --kind when given, else from the file's name.
 std::optional<SaveKind> KindOf(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
                                const QString& path, QString& problem)
@@ -48,6 +55,24 @@ std::optional<SaveKind> KindOf(const QCommandLineParser& parser, const QCommandL
                                  "give --kind slot|battle|common")
                       .arg(path);
     return kind;
+}
+
+// A --kind other than the kind a file's name tells is a mistake (the wrong
+// file or the wrong option): read as another kind, the file would be
+// misread or, on import, rewritten in the wrong places.
+std::optional<QString> KindContradiction(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                         const QStringList& paths)
+{
+    const std::optional<SaveKind> given = SaveKindFromName(parser.value(kindOption));
+    if (!parser.isSet(kindOption) || !given)
+        return std::nullopt;
+    for (const QString& path : paths) {
+        const std::optional<SaveKind> named = SaveKindFromFileName(path);
+        if (named && *named != *given)
+            return QStringLiteral("%1 is a %2 file; --kind %3 contradicts its name")
+                .arg(path, SaveKindName(*named), SaveKindName(*given));
+    }
+    return std::nullopt;
 }
 
 // The kind both files of a diff share: --kind, else what either name tells;
@@ -120,6 +145,8 @@ int main(int argc, char* argv[])
         if (arguments.size() != expected)
             return UsageError(command == u"export" ? QStringLiteral("export takes one FILE")
                                                    : QStringLiteral("import takes a FILE and a JSON"));
+        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
+            return BadInput(*contradiction);
         QString problem;
         const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
         if (!kind)
@@ -129,6 +156,9 @@ int main(int argc, char* argv[])
     if (command == u"diff") {
         if (arguments.size() != 3)
             return UsageError(QStringLiteral("diff takes a FILE and an OTHER file"));
+        if (const std::optional<QString> contradiction =
+                KindContradiction(parser, kindOption, {arguments[1], arguments[2]}))
+            return BadInput(*contradiction);
         QString problem;
         const std::optional<SaveKind> kind = DiffKindOf(parser, kindOption, arguments[1], arguments[2], problem);
         if (!kind)
