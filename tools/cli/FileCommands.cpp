@@ -1,33 +1,50 @@
 #include "FileCommands.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
-
-#include <cstdio>
 
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "ImportKinds.h"
+#include "JsonDuplicateKeys.h"
 #include "JsonExport.h"
+#include "JsonInput.h"
 
 namespace {
 
-QString JsonLabel(const QString& jsonPath)
+// An export names the kind of its file. Imported into a file of another kind
+// it would only raise a list of unknown keys, so the kind is checked first.
+QString JsonKindProblem(const QJsonObject& root, SaveKind kind, const QString& path)
 {
-    return jsonPath == u"-" ? QStringLiteral("standard input") : jsonPath;
+    const auto found = root.constFind(QLatin1StringView("kind"));
+    if (found == root.constEnd())
+        return {};
+    if (!found->isString())
+        return QStringLiteral("kind: %1 is not a string (slot, battle or common)").arg(DescribeJson(*found));
+    const std::optional<SaveKind> jsonKind = SaveKindFromName(found->toString());
+    if (!jsonKind)
+        return QStringLiteral("kind: %1 is not one of slot, battle, common").arg(DescribeJson(*found));
+    if (*jsonKind != kind)
+        return QStringLiteral("this JSON is a %1 file's export; %2 is a %3 file")
+            .arg(SaveKindName(*jsonKind), path, SaveKindName(kind));
+    return {};
 }
 
-bool ReadJsonText(const QString& jsonPath, QByteArray& text)
+// QJsonDocument keeps the last member of a key given twice; which one was
+// meant cannot be known, so the JSON is refused rather than half applied.
+QStringList DuplicateKeyProblems(const JsonDuplicateKeys& duplicates)
 {
-    QFile file(jsonPath);
-    const bool opened = jsonPath == u"-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        PrintError(QStringLiteral("%1: cannot be read (%2)").arg(JsonLabel(jsonPath), file.errorString()));
-        return false;
-    }
-    text = file.readAll();
-    return true;
+    QStringList problems;
+    for (const QString& key : duplicates.paths)
+        problems << key + QStringLiteral(": duplicate key");
+    return problems;
+}
+
+int RefuseImport(const QString& path, const QStringList& problems, qsizetype total)
+{
+    PrintProblems(problems, total);
+    PrintError(QStringLiteral("%1: nothing was written").arg(path));
+    return kExitBadInput;
 }
 
 void PlanImport(const QJsonObject& root, SaveDocument& document, CImportPlan& plan)
@@ -71,8 +88,8 @@ int RunImport(const QString& path, SaveKind kind, const QString& jsonPath)
     if (!LoadForCommand(path, kind, document))
         return kExitFileError;
     QByteArray text;
-    if (!ReadJsonText(jsonPath, text))
-        return kExitFileError;
+    if (const int read = ReadJsonText(jsonPath, text); read != kExitOk)
+        return read;
 
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
@@ -88,14 +105,17 @@ int RunImport(const QString& path, SaveKind kind, const QString& jsonPath)
         return kExitBadInput;
     }
 
+    const JsonDuplicateKeys duplicates = FindDuplicateKeys(text, kShownProblems);
+    if (duplicates.count > 0)
+        return RefuseImport(path, DuplicateKeyProblems(duplicates), duplicates.count);
+    const QJsonObject root = json.object();
+    if (const QString problem = JsonKindProblem(root, document.kind, path); !problem.isEmpty())
+        return RefuseImport(path, {problem}, 1);
+
     CImportPlan plan;
-    PlanImport(json.object(), document, plan);
-    if (!plan.Apply()) {
-        for (const QString& problem : plan.Problems())
-            PrintError(problem);
-        PrintError(QStringLiteral("%1: nothing was written").arg(path));
-        return kExitBadInput;
-    }
+    PlanImport(root, document, plan);
+    if (!plan.Apply())
+        return RefuseImport(path, plan.Problems(), plan.Problems().size());
     QString errorText;
     if (!StoreSaveDocument(document, errorText)) {
         PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
