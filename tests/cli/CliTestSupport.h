@@ -180,6 +180,14 @@ protected:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
 
+    // The file is as the demo folder has it, and no backup of it was made.
+    ::testing::AssertionResult NothingWritten(const QString& name) const
+    {
+        if (QFileInfo::exists(PathOf(name + QStringLiteral(".bak"))))
+            return ::testing::AssertionFailure() << name.toStdString() << ".bak was made";
+        return SameBytes(DiskBytes(name), FixtureBytes(name));
+    }
+
     bool Exists(const QString& name) const { return QFile::exists(m_dir.filePath(name)); }
     QString PathOf(const QString& name) const { return m_dir.filePath(name); }
 
