@@ -3,7 +3,7 @@
 #include "model/SaveFile.h"
 
 #include "model/FileLayout.h"
-#include "model/FileRead.h"
+#include "model/FileSystem.h"
 #include "model/HeadBytes.h"
 
 namespace {
@@ -19,9 +19,14 @@ constexpr std::int64_t UnitOffset(int k, std::int64_t field) { return kUnitBase 
 
 int CSaveFile::PeekBattleTurn(int slot)
 {
+    // Only the byte shown is read; the size tells whether the file could
+    // be loaded at all.
     std::vector<std::uint8_t> bytes;
+    platform::FileFacts facts;
     std::string errorText;
-    if (ReadWholeFile(BattleFileName(slot), kBattleHeadSize, bytes, errorText) != kLoadOk)
+    if (platform::ReadFileStart(BattleFileName(slot), kCurrentTurnOffset + 1, bytes, facts, errorText)
+            != platform::ReadStatus::Ok
+        || facts.size < kBattleHeadSize || facts.size > kMaxSaveFileSize)
         return 0;
     return static_cast<int>(head_bytes::Read(bytes, kCurrentTurnOffset, 1));
 }

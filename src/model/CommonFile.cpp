@@ -4,7 +4,6 @@
 #include "model/FileLayout.h"
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
-#include "model/SafeWrite.h"
 #include "model/SaveFile.h"
 
 using file_layout::kTreasureFoundOffset;
@@ -12,38 +11,52 @@ using file_layout::kTreasureFoundOffset;
 int CCommonFile::Load(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    const int result = ReadWholeFile(path, kCommonHeadSize, bytes, m_errorText);
+    CFileStamp stamp;
+    const int result = ReadWholeFile(path, kCommonHeadSize, bytes, m_errorText, &stamp);
     if (result != kLoadOk) {
         Clear();
         return result;
     }
-    return LoadFromBytes(path, std::move(bytes));
+    return LoadFromBytes(path, std::move(bytes), stamp);
 }
 
-int CCommonFile::LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes)
+int CCommonFile::LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes, const CFileStamp& stamp)
 {
     m_path.clear();
+    m_stamp = {};
     const int result = SplitHeadAndRest(path, kCommonHeadSize, std::move(bytes), m_head, m_rest, m_errorText);
     if (result != kLoadOk)
         return result;
     m_path = path;
+    m_stamp = stamp;
     return 0;
 }
 
 void CCommonFile::Clear()
 {
     m_path.clear();
+    m_stamp = {};
     m_head.clear();
     m_rest.clear();
 }
 
-bool CCommonFile::Save()
+bool CCommonFile::Save(ChangedFiles changed)
 {
     if (!IsLoaded()) {
         m_errorText = "Nothing is loaded, so nothing was written.";
         return false;
     }
-    return WriteFileSafely(m_path, m_head, m_rest, m_errorText);
+    CWriteGroup group;
+    AddTo(group);
+    const bool written = group.Commit(changed) == CommitResult::Written;
+    m_errorText = group.GetErrorText();
+    return written;
+}
+
+void CCommonFile::AddTo(CWriteGroup& group)
+{
+    if (IsLoaded())
+        group.Add(m_path, m_head, m_rest, &m_stamp);
 }
 
 int CCommonFile::GetEndingSeen(int e) const

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/FileStamp.h"
+#include "model/SafeWrite.h"
+
 inline constexpr std::size_t kCommonHeadSize = 108;
 inline constexpr int kEndingCount = 3;
 
@@ -16,10 +19,14 @@ public:
     // The caller tells the user (the model shows no messages).
     int Load(const std::string& path = "SVCMN.E5S");
     // Takes bytes that did not come from disk (the demo generator builds the
-    // file this way); same checks and results as Load.
-    int LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes);
-    // False when nothing is loaded or the write failed (original untouched).
-    bool Save();
+    // file this way), or that were read with ReadWholeFile and its stamp;
+    // same checks and results as Load.
+    int LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes, const CFileStamp& stamp = {});
+    // False when nothing is loaded, when another program wrote the file since
+    // it was loaded (unless changed is Overwrite) or the write failed
+    // (original untouched).
+    bool Save(ChangedFiles changed = ChangedFiles::Refuse);
+    void AddTo(CWriteGroup& group);
     const std::string& GetErrorText() const { return m_errorText; }
     void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }
@@ -32,6 +39,7 @@ public:
 
 private:
     std::string m_path;
+    CFileStamp m_stamp;
     std::vector<std::uint8_t> m_head;
     std::vector<std::uint8_t> m_rest;
     std::string m_errorText;

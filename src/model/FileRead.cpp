@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "model/FileSystem.h"
 #include "model/SaveFile.h"
 
 namespace {
@@ -41,48 +42,42 @@ bool IsPathLengthAccepted(const std::string& path)
     return characters <= kMaxPathLength;
 }
 
-int ReadWholeFile(const std::string& path, std::size_t minSize,
-                  std::vector<std::uint8_t>& bytes, std::string& errorText)
+int ReadWholeFile(const std::string& path, std::size_t minSize, std::vector<std::uint8_t>& bytes,
+                  std::string& errorText, CFileStamp* stamp)
 {
     bytes.clear();
+    if (stamp)
+        *stamp = {};
     if (!IsPathLengthAccepted(path))
         return Fail(kLoadPathTooLong, path, "the path has 260 or more characters", bytes, errorText);
 
-    // A folder opens for reading on some systems and reports a meaningless size.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Fail(kLoadCannotOpen, path, "cannot open: it is a folder", bytes, errorText);
-
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return Fail(kLoadCannotOpen, path, "cannot open: " + LastSystemError(), bytes, errorText);
-
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return Fail(kLoadCannotMeasure, path, "cannot measure: " + LastSystemError(), bytes, errorText);
-    const long size = std::ftell(file.get());
-    if (size < 0)
-        return Fail(kLoadCannotMeasure, path, "cannot measure: " + LastSystemError(), bytes, errorText);
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return Fail(kLoadCannotRewind, path, "cannot rewind: " + LastSystemError(), bytes, errorText);
-
-    const auto wanted = static_cast<std::size_t>(size);
-    if (wanted < minSize)
-        return Fail(kLoadTooShort, path, TooShortText(wanted, minSize), bytes, errorText);
-
-    // Save files are small; the game keeps their size in 32 bits.
-    if (size > INT32_MAX)
-        return Fail(kLoadCannotMeasure, path, "the file is too large to be a save file", bytes, errorText);
-    try {
-        bytes.resize(wanted);
-    } catch (const std::bad_alloc&) {
-        return Fail(kLoadCannotOpen, path, "not enough memory to read the file", bytes, errorText);
+    platform::FileFacts facts;
+    std::string reason;
+    switch (platform::ReadRegularFile(path, kMaxSaveFileSize, true, bytes, facts, reason)) {
+    case platform::ReadStatus::Ok:
+        break;
+    case platform::ReadStatus::TooLarge:
+        return Fail(kLoadCannotMeasure, path, reason, bytes, errorText);
+    case platform::ReadStatus::Missing:
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::Failed:
+        return Fail(kLoadCannotOpen, path, "cannot open: " + reason, bytes, errorText);
     }
-    const std::size_t got = wanted ? std::fread(bytes.data(), 1, wanted, file.get()) : 0;
-    if (got != wanted) {
-        if (std::ferror(file.get()))
-            return Fail(kLoadCannotOpen, path, "cannot read: " + LastSystemError(), bytes, errorText);
-        // The file shrank between measuring and reading.
-        return Fail(kLoadTooShort, path, "the file is shorter than measured", bytes, errorText);
+    if (bytes.size() < minSize)
+        return Fail(kLoadTooShort, path, TooShortText(bytes.size(), minSize), bytes, errorText);
+
+    if (stamp) {
+        platform::FileFacts entry;
+        std::string ignored;
+        std::error_code ec;
+        stamp->known = true;
+        stamp->viaLink = platform::LookAt(path, entry, ignored) && entry.isLink;
+        stamp->target = std::filesystem::canonical(path, ec);
+        stamp->device = facts.device;
+        stamp->inode = facts.inode;
+        stamp->size = bytes.size();
+        stamp->modifiedNs = facts.modifiedNs;
+        stamp->hash = HashBytes(bytes);
     }
     errorText.clear();
     return kLoadOk;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/FileStamp.h"
+
 // An open C file, closed when it goes out of scope.
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -24,9 +26,12 @@ bool IsPathLengthAccepted(const std::string& path);
 
 // Reads the file at path whole. Returns kLoadOk, or a negative LoadResult with
 // a reason in errorText (bytes is then empty). A file shorter than minSize is
-// refused with kLoadTooShort.
-int ReadWholeFile(const std::string& path, std::size_t minSize,
-                  std::vector<std::uint8_t>& bytes, std::string& errorText);
+// refused with kLoadTooShort; anything but a regular file (a folder, FIFO or
+// device: never waited on) and a file larger than kMaxSaveFileSize are
+// refused before a byte is read. stamp, when given, receives what the file
+// was, for a later save to compare with.
+int ReadWholeFile(const std::string& path, std::size_t minSize, std::vector<std::uint8_t>& bytes,
+                  std::string& errorText, CFileStamp* stamp = nullptr);
 
 // Splits a whole file's bytes into its head (headSize bytes) and the rest.
 // Returns kLoadOk, or kLoadPathTooLong / kLoadTooShort with a reason in

@@ -1,33 +1,23 @@
-// Writing save files so that a failure at any moment (full disk, read-only
-// file, crash) leaves the player's original file as it was.
+// Replacing the files of a save all together or not at all, so that a
+// failure at any moment (full disk, read-only file, crash, another program
+// writing the same files) leaves the player's files whole.
 #include "model/SafeWrite.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <initializer_list>
+#include <algorithm>
 #include <memory>
-#include <optional>
 #include <set>
-#include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include "model/FileRead.h"
-#include "model/SaveFile.h"
+#include "model/FileSystem.h"
+#include "model/WriteJournal.h"
 
 namespace fs = std::filesystem;
+using platform::Bytes;
+using write_journal::Entry;
 
 namespace {
 
-using Part = std::span<const std::uint8_t>;
-
-// Bytes a test lets the durable writes put out before they fail; -1: no limit.
-long long g_writeBudget = -1;
+constexpr int kLockWaitMs = 2000;   // a save takes milliseconds; wait out another one
+const std::string kUnchanged = " The file was not changed.";
 
 // Files whose content before this run has been kept as NAME.bak (or that did
 // not exist before this run), by their resolved path.
@@ -37,255 +27,389 @@ std::set<std::string>& HandledFiles()
     return files;
 }
 
-// The platform's call that forces a file's data onto the disk.
-bool FlushToDisk(std::FILE* file)
+std::string JoinNames(const std::vector<std::string>& names)
 {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
-bool WritePart(std::FILE* file, Part part)
+std::string DescribeRecovery(const fs::path& folder, const write_journal::Recovery& recovery)
 {
-    std::size_t allowed = part.size();
-    if (g_writeBudget >= 0 && static_cast<unsigned long long>(g_writeBudget) < part.size())
-        allowed = static_cast<std::size_t>(g_writeBudget);
-    if (g_writeBudget >= 0)
-        g_writeBudget -= static_cast<long long>(allowed);
-    if (allowed > 0 && std::fwrite(part.data(), 1, allowed, file) != allowed)
-        return false;
-    if (allowed < part.size()) {
-        errno = ENOSPC;   // the simulated full disk
-        return false;
-    }
-    return true;
+    if (!recovery.Any())
+        return {};
+    std::string text = "A save in " + folder.string() + " was interrupted before it was done (the program writing it "
+                       "stopped or the computer went off).";
+    if (!recovery.completed.empty())
+        text += " It has now been finished: " + JoinNames(recovery.completed) + " hold the content it saved.";
+    if (!recovery.rolledBack.empty())
+        text += " It has now been undone: " + JoinNames(recovery.rolledBack)
+                + " hold again what they held before it.";
+    if (!recovery.untouched.empty())
+        text += " Left as they are, because another program wrote them since: " + JoinNames(recovery.untouched) + ".";
+    if (!recovery.problem.empty())
+        text += " Not everything could be put right yet (" + recovery.problem
+                + "); this is tried again the next time the folder is written.";
+    return text;
 }
 
-// Removes the temporary file unless the write got as far as renaming it.
-class CTemporaryFile {
-public:
-    explicit CTemporaryFile(fs::path path) : m_path(std::move(path)) {}
-    ~CTemporaryFile()
-    {
-        if (!m_committed) {
-            std::error_code ec;
-            fs::remove(m_path, ec);
-        }
-    }
-    CTemporaryFile(const CTemporaryFile&) = delete;
-    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
-    const fs::path& Path() const { return m_path; }
-    void Commit() { m_committed = true; }
-
-private:
-    fs::path m_path;
-    bool m_committed = false;
-};
-
-// Writes the parts to the temporary file and forces them onto the disk, with
-// the given permissions. On failure returns the reason.
-std::optional<std::string> FillTemporary(const CTemporaryFile& temporary, std::initializer_list<Part> parts,
-                                         std::optional<fs::perms> permissions)
-{
-    FilePtr file(std::fopen(temporary.Path().string().c_str(), "wb"));
-    if (!file) {
-        const std::string reason = LastSystemError();
-        return "cannot create the temporary file " + temporary.Path().string() + " (" + reason + ")";
-    }
-    for (Part part : parts)
-        if (!WritePart(file.get(), part))
-            return "writing failed (" + LastSystemError() + ")";
-    if (std::fflush(file.get()) != 0 || !FlushToDisk(file.get()))
-        return "writing failed (" + LastSystemError() + ")";
-    if (std::fclose(file.release()) != 0)
-        return "writing failed (" + LastSystemError() + ")";
-
-    if (permissions) {
-        std::error_code ec;
-        fs::permissions(temporary.Path(), *permissions, ec);
-        if (ec)
-            return "cannot keep the file's permissions (" + ec.message() + ")";
-    }
-    return std::nullopt;
-}
-
-// Renames the filled temporary file over target, in one step.
-std::optional<std::string> ReplaceWith(CTemporaryFile& temporary, const fs::path& target)
+// The folder of path, with links resolved; empty when it cannot be found.
+fs::path FolderOf(const fs::path& path)
 {
     std::error_code ec;
-    fs::rename(temporary.Path(), target, ec);
-    if (ec)
-        return "cannot replace the file (" + ec.message() + ")";
-    temporary.Commit();
-    return std::nullopt;
-}
-
-// Writes the parts to a temporary file beside target, forces them onto the
-// disk and renames the result over target. On failure returns the reason.
-std::optional<std::string> WriteDurably(const fs::path& target, std::initializer_list<Part> parts,
-                                        std::optional<fs::perms> permissions)
-{
-    CTemporaryFile temporary(fs::path(target).concat(".tmp"));
-    if (auto reason = FillTemporary(temporary, parts, permissions))
-        return reason;
-    return ReplaceWith(temporary, target);
-}
-
-const std::string kUnchanged = " The file was not changed.";
-
-// Keeps target's content before this run as NAME.bak, once per run. On
-// failure returns the message.
-std::optional<std::string> KeepBackup(const std::string& path, const fs::path& target, fs::perms permissions)
-{
-    const std::string key = target.string();
-    if (HandledFiles().contains(key))
-        return std::nullopt;
-    std::vector<std::uint8_t> previous;
-    std::string readError;
-    if (ReadWholeFile(path, 0, previous, readError) != kLoadOk)
-        return "Cannot keep a backup of " + path + ": " + readError + "." + kUnchanged;
-    const fs::path backup = fs::path(target).concat(".bak");
-    if (const auto reason = WriteDurably(backup, {previous}, permissions))
-        return "Cannot keep a backup of " + path + " as " + backup.string() + ": " + *reason + "." + kUnchanged;
-    HandledFiles().insert(key);
-    return std::nullopt;
-}
-
-// A write of an open group: its new content is on the disk beside the file.
-struct PendingWrite {
-    std::string path;   // as the caller named it, for messages
-    fs::path target;
-    std::unique_ptr<CTemporaryFile> temporary;
-    std::optional<fs::perms> permissions;   // none: the file did not exist
-};
-
-struct WriteGroupState {
-    std::vector<PendingWrite> pending;
-    bool failed = false;
-};
-
-WriteGroupState* g_group = nullptr;
-
-// Writes (or, in an open group, prepares) the new content of target. On
-// failure returns the message.
-std::optional<std::string> WriteTarget(const std::string& path, const fs::path& target, Part head, Part rest,
-                                       std::optional<fs::perms> permissions)
-{
-    if (!g_group) {
-        if (permissions)
-            if (auto message = KeepBackup(path, target, *permissions))
-                return message;
-        if (const auto reason = WriteDurably(target, {head, rest}, permissions))
-            return "Cannot write " + path + ": " + *reason + "." + (permissions ? kUnchanged : "");
-        if (!permissions)   // what was there before this run is "nothing": no backup to make later
-            HandledFiles().insert(target.string());
-        return std::nullopt;
-    }
-    // A second write of the same file in one group replaces the first.
-    std::erase_if(g_group->pending, [&](const PendingWrite& write) { return write.target == target; });
-    auto temporary = std::make_unique<CTemporaryFile>(fs::path(target).concat(".tmp"));
-    if (const auto reason = FillTemporary(*temporary, {head, rest}, permissions))
-        return "Cannot write " + path + ": " + *reason + "." + (permissions ? kUnchanged : "");
-    g_group->pending.push_back({path, target, std::move(temporary), permissions});
-    return std::nullopt;
+    fs::path folder = fs::absolute(path, ec).parent_path();
+    if (!ec)
+        folder = fs::canonical(folder, ec);
+    return ec ? fs::path() : folder;
 }
 
 } // namespace
 
+struct CWriteGroup::Pending {
+    std::string shown;   // the path as the caller named it, for messages
+    fs::path path;
+    Bytes content;
+    CFileStamp* stamp = nullptr;
+
+    // Found out at commit:
+    fs::path target;   // the file written: path, or the file its link leads to
+    bool isLink = false;
+    bool existed = false;
+    platform::FileFacts facts;   // of target, when it existed
+    Bytes current;               // target's content, when it existed
+    bool skip = false;           // nothing to write
+    std::unique_ptr<platform::CNewFile> fresh;
+    Entry entry;
+
+    bool StampKnown() const { return stamp && stamp->known; }
+};
+
+CWriteGroup::CWriteGroup() = default;
+CWriteGroup::~CWriteGroup() = default;   // fresh files not committed are removed with their CNewFile
+
+void CWriteGroup::Add(const std::string& path, std::span<const std::uint8_t> head,
+                      std::span<const std::uint8_t> rest, CFileStamp* stamp)
+{
+    // A second write of the same file in one group replaces the first.
+    std::erase_if(m_pending, [&](const Pending& p) { return p.path == fs::path(path); });
+    Pending pending;
+    pending.shown = path;
+    pending.path = path;
+    pending.content.assign(head.begin(), head.end());
+    pending.content.insert(pending.content.end(), rest.begin(), rest.end());
+    pending.stamp = stamp;
+    m_pending.push_back(std::move(pending));
+}
+
+namespace {
+
+// Looks at the file a pending write is going to replace. Returns a refusal,
+// or an empty text; notes whether the file changed since it was loaded.
+std::string Inspect(CWriteGroup::Pending& p, const fs::path& folder, bool& changed)
+{
+    const std::string cannot = "Cannot write " + p.shown + ": ";
+    changed = false;
+    platform::FileFacts entry;
+    std::string error;
+    if (!platform::LookAt(p.path, entry, error))
+        return cannot + error + "." + kUnchanged;
+    p.isLink = entry.isLink;
+    if (entry.isLink) {
+        if (p.StampKnown() && !p.stamp->viaLink)
+            return cannot + "it has been replaced by a symbolic link since it was read." + kUnchanged;
+        std::error_code ec;
+        p.target = fs::canonical(p.path, ec);
+        if (ec)
+            return cannot + "it is a symbolic link that leads nowhere." + kUnchanged;
+        if (p.StampKnown() && p.target != p.stamp->target)
+            return cannot + "its symbolic link leads to another file than when it was read." + kUnchanged;
+        if (p.target.parent_path() != folder)
+            return cannot + "it is a symbolic link to a file in another folder." + kUnchanged;
+    } else {
+        p.target = folder / p.path.filename();
+        changed = p.StampKnown() && p.stamp->viaLink;   // the link was replaced by a file
+    }
+
+    const platform::ReadStatus read =
+        platform::ReadRegularFile(p.target, kMaxSaveFileSize, false, p.current, p.facts, error);
+    if (read == platform::ReadStatus::Missing) {
+        p.existed = false;
+        changed = changed || p.StampKnown();   // removed since it was read
+        return {};
+    }
+    if (read != platform::ReadStatus::Ok)
+        return cannot + error + "." + kUnchanged;
+    p.existed = true;
+    if (!platform::CanWriteFile(p.target, false, error))
+        return cannot + "the file cannot be opened for writing (" + error + ")." + kUnchanged;
+
+    // Nothing to write when the content is what the file holds, or (for a
+    // file read earlier) what it held then: an untouched file is never
+    // written back over what another program saved since.
+    if (p.current == p.content
+        || (p.StampKnown() && p.content.size() == p.stamp->size && HashBytes(p.content) == p.stamp->hash)) {
+        p.skip = true;
+        return {};
+    }
+    if (p.StampKnown())
+        changed = changed || p.facts.device != p.stamp->device || p.facts.inode != p.stamp->inode
+                  || p.current.size() != p.stamp->size || HashBytes(p.current) != p.stamp->hash;
+    return {};
+}
+
+// Writes the new content beside its file and flushes it to the disk.
+std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
+{
+    const std::string name = p.target.filename().string();
+    p.fresh = std::make_unique<platform::CNewFile>();
+    std::string error;
+    if (!p.fresh->Create(folder, "." + name + ".", write_journal::kFreshSuffix, error)
+        || (p.existed && !p.fresh->TakeModeAndOwner(p.facts, error)) || !p.fresh->Write(p.content, error)
+        || !p.fresh->SyncAndClose(error))
+        return "Cannot write " + p.shown + ": " + error + "." + (p.existed ? kUnchanged : "");
+    p.entry.target = name;
+    p.entry.fresh = p.fresh->Path().filename().string();
+    p.entry.existed = p.existed;
+    p.entry.newSize = p.content.size();
+    p.entry.newHash = HashBytes(p.content);
+    if (p.existed) {
+        p.entry.kept = platform::RandomName("." + name + ".", write_journal::kKeptSuffix);
+        if (!HandledFiles().contains(p.target.string())) {
+            p.entry.backup = name + ".bak";
+            // The backup replaces what is there in one rename; a folder there would refuse it.
+            platform::FileFacts backup;
+            if (platform::LookAt(folder / p.entry.backup, backup, error) && backup.exists && !backup.isRegular
+                && !backup.isLink)
+                return "Cannot keep a backup of " + p.shown + " as " + p.entry.backup + ": something else than a "
+                       "file is there." + kUnchanged;
+        }
+    }
+    return {};
+}
+
+// A second name for the file's present content, so that it survives the
+// rename over it. Where the file system has no hard links, a copy.
+bool KeepPrevious(const CWriteGroup::Pending& p, const fs::path& folder, std::string& error)
+{
+    const fs::path kept = folder / p.entry.kept;
+    if (platform::HardLink(p.target, kept, error))
+        return true;
+    platform::CNewFile copy;
+    if (!copy.CreateNamed(kept, error) || !copy.TakeModeAndOwner(p.facts, error) || !copy.Write(p.current, error)
+        || !copy.SyncAndClose(error))
+        return false;
+    copy.Keep();
+    return true;
+}
+
+bool PutInPlace(CWriteGroup::Pending& p, const fs::path& folder, std::string& error)
+{
+    const fs::path fresh = folder / p.entry.fresh;
+    if (p.existed) {
+        if (!KeepPrevious(p, folder, error))
+            return false;
+        if (!platform::Rename(fresh, p.target, error))
+            return false;
+    } else {
+        // A new file must not replace one that appeared meanwhile.
+        if (!platform::HardLink(fresh, p.target, error))
+            return false;
+        platform::Remove(fresh, error);
+    }
+    p.fresh->Keep();
+    return true;
+}
+
+// Puts back every file replaced so far. Returns the files it could not.
+std::vector<std::string> RollBack(std::vector<CWriteGroup::Pending*>& replaced, CWriteGroup::Pending* failing,
+                                  const fs::path& folder)
+{
+    std::vector<std::string> stuck;
+    std::string error;
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+        CWriteGroup::Pending& p = **it;
+        const bool undone = p.existed ? platform::Rename(folder / p.entry.kept, p.target, error)
+                                      : platform::Remove(p.target, error);
+        if (!undone)
+            stuck.push_back(p.shown + " (" + error + ")");
+    }
+    if (failing && failing->existed)
+        platform::Remove(folder / failing->entry.kept, error);
+    return stuck;
+}
+
+void UpdateStamp(CWriteGroup::Pending& p, const platform::FileFacts& facts, std::uint64_t hash)
+{
+    if (!p.stamp)
+        return;
+    p.stamp->known = true;
+    p.stamp->viaLink = p.isLink;
+    p.stamp->target = p.target;
+    p.stamp->device = facts.device;
+    p.stamp->inode = facts.inode;
+    p.stamp->size = facts.size;
+    p.stamp->modifiedNs = facts.modifiedNs;
+    p.stamp->hash = hash;
+}
+
+} // namespace
+
+CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
+{
+    m_errorText.clear();
+    m_changed.clear();
+    m_recoveryNotice.clear();
+    m_halfDone = false;
+    if (m_pending.empty())
+        return CommitResult::Written;
+
+    const fs::path folder = FolderOf(m_pending.front().path);
+    for (const Pending& p : m_pending)
+        if (folder.empty() || FolderOf(p.path) != folder) {
+            m_errorText = "Cannot write " + p.shown + ": the files of one save must be in one existing folder."
+                          + kUnchanged;
+            return CommitResult::Failed;
+        }
+
+    platform::CFolderLock lock;
+    std::string error;
+    if (!lock.Acquire(folder, kLockWaitMs, error)) {
+        m_errorText = "Nothing was written: " + error + ".";
+        return CommitResult::Failed;
+    }
+    const write_journal::Recovery recovery = write_journal::RecoverFolder(folder);
+    m_recoveryNotice = DescribeRecovery(folder, recovery);
+    if (!recovery.problem.empty()) {
+        m_errorText = "Nothing was written: an earlier interrupted save could not be put right ("
+                      + recovery.problem + ").";
+        return CommitResult::Failed;
+    }
+
+    // Every file is looked at before any is written, so that the message
+    // names each one that stands in the way.
+    std::vector<std::string> refusals;
+    for (Pending& p : m_pending) {
+        bool changed = false;
+        if (std::string refusal = Inspect(p, folder, changed); !refusal.empty())
+            refusals.push_back(std::move(refusal));
+        else if (changed && !p.skip)
+            m_changed.push_back(p.shown);
+    }
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals)
+            m_errorText += (m_errorText.empty() ? "" : "\n") + refusal;
+        m_changed.clear();
+        return CommitResult::Failed;
+    }
+    if (!m_changed.empty() && changedPolicy == ChangedFiles::Refuse) {
+        m_errorText = "Not written, because another program wrote " + JoinNames(m_changed)
+                      + " since it was read. Nothing was changed.";
+        return CommitResult::Changed;
+    }
+
+    // Every new content is written before any file is replaced; each file
+    // that cannot be written is named.
+    std::vector<Pending*> toWrite;
+    for (Pending& p : m_pending) {
+        if (p.skip) {
+            if (p.current == p.content)
+                UpdateStamp(p, p.facts, HashBytes(p.current));
+            continue;
+        }
+        if (std::string problem = PrepareFresh(p, folder); !problem.empty())
+            refusals.push_back(std::move(problem));
+        toWrite.push_back(&p);
+    }
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals)
+            m_errorText += (m_errorText.empty() ? "" : "\n") + refusal;
+        if (toWrite.size() > refusals.size())
+            m_errorText += "\nNo other file was written either.";
+        return CommitResult::Failed;
+    }
+    if (toWrite.empty())
+        return CommitResult::Written;
+
+    std::vector<Entry> entries;
+    for (const Pending* p : toWrite)
+        entries.push_back(p->entry);
+    if (!write_journal::Write(folder, entries, error)) {
+        write_journal::Remove(folder, error);
+        std::vector<std::string> names;
+        for (const Pending* p : toWrite)
+            names.push_back(p->shown);
+        m_errorText = "Cannot write " + JoinNames(names) + ": cannot record the save in " + folder.string() + " ("
+                      + error + "). No file was changed.";
+        return CommitResult::Failed;
+    }
+
+    std::vector<Pending*> replaced;
+    for (Pending* p : toWrite) {
+        if (PutInPlace(*p, folder, error)) {
+            replaced.push_back(p);
+            continue;
+        }
+        m_errorText = "Cannot write " + p->shown + ": cannot replace the file (" + error + ").";
+        const std::vector<std::string> stuck = RollBack(replaced, p, folder);
+        platform::SyncFolder(folder, error);
+        if (stuck.empty()) {
+            write_journal::Remove(folder, error);
+            m_errorText += replaced.empty() ? " No file was changed." : " Every file written was put back as it was.";
+        } else {
+            // The journal stays: the next writer of the folder finishes the job.
+            m_halfDone = true;
+            m_errorText += " These files could not be put back yet: " + JoinNames(stuck)
+                           + "; they are put back the next time Talvenor writes in this folder.";
+        }
+        return CommitResult::Failed;
+    }
+    platform::SyncFolder(folder, error);
+
+    // The save is in place; only now may an older backup give way.
+    for (Pending* p : toWrite) {
+        if (p->existed) {
+            const fs::path kept = folder / p->entry.kept;
+            if (p->entry.backup.empty() || !platform::Rename(kept, folder / p->entry.backup, error))
+                platform::Remove(kept, error);
+        }
+        HandledFiles().insert(p->target.string());
+        UpdateStamp(*p, p->fresh->Facts(), p->entry.newHash);
+    }
+    write_journal::Remove(folder, error);
+    return CommitResult::Written;
+}
+
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText)
 {
-    const auto fail = [&errorText](std::string message) {
-        if (g_group)
-            g_group->failed = true;
-        errorText = std::move(message);
-        return false;
-    };
+    CWriteGroup group;
+    group.Add(path, head, rest, nullptr);
+    const bool written = group.Commit(ChangedFiles::Overwrite) == CommitResult::Written;
+    errorText = group.GetErrorText();
+    return written;
+}
+
+std::string RecoverInterruptedSave(const fs::path& folder)
+{
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec && status.type() != fs::file_type::not_found)
-        return fail("Cannot write " + path + ": " + ec.message() + "." + kUnchanged);
-
-    if (!fs::exists(status)) {
-        fs::path fresh = fs::weakly_canonical(path, ec);
-        if (ec || fresh.empty())
-            fresh = path;
-        if (auto message = WriteTarget(path, fresh, head, rest, std::nullopt))
-            return fail(std::move(*message));
-        errorText.clear();
-        return true;
-    }
-
-    if (!fs::is_regular_file(status))
-        return fail("Cannot write " + path + ": it is not a file." + kUnchanged);
-    // Renaming over a read-only file would succeed, so ask the file itself.
-    if (FilePtr probe{std::fopen(path.c_str(), "r+b")}; !probe) {
-        const std::string reason = LastSystemError();
-        return fail("Cannot write " + path + ": the file cannot be opened for writing (" + reason + ")."
-                    + kUnchanged);
-    }
-
-    // Write through a symbolic link to the file it names.
-    fs::path target = fs::canonical(path, ec);
+    const fs::path resolved = fs::canonical(folder, ec);
     if (ec)
-        target = path;
-    if (auto message = WriteTarget(path, target, head, rest, status.permissions()))
-        return fail(std::move(*message));
-    errorText.clear();
-    return true;
-}
-
-CWriteGroup::CWriteGroup()
-{
-    g_group = new WriteGroupState;
-}
-
-CWriteGroup::~CWriteGroup()
-{
-    delete g_group;   // the temporary files of what was not committed go with it
-    g_group = nullptr;
-}
-
-bool CWriteGroup::Commit(std::string& errorText)
-{
-    std::vector<PendingWrite> pending = std::move(g_group->pending);
-    g_group->pending.clear();
-    if (g_group->failed) {
-        errorText = "No file was written, because a file of the same save could not be written.";
-        return false;
-    }
-    // Every backup first: a backup that cannot be kept stops the save before
-    // any file is replaced.
-    for (const PendingWrite& write : pending)
-        if (write.permissions)
-            if (auto message = KeepBackup(write.path, write.target, *write.permissions)) {
-                errorText = *message + " No other file was written either.";
-                return false;
-            }
-    std::string replaced;
-    for (PendingWrite& write : pending) {
-        if (const auto reason = ReplaceWith(*write.temporary, write.target)) {
-            errorText = "Cannot write " + write.path + ": " + *reason + "."
-                        + (replaced.empty() ? " No file was written." : " Already written:" + replaced + ".");
-            return false;
-        }
-        if (!write.permissions)
-            HandledFiles().insert(write.target.string());
-        replaced += " " + write.path;
-    }
-    errorText.clear();
-    return true;
+        return {};
+    platform::CFolderLock lock;
+    std::string error;
+    if (!lock.Acquire(resolved, kLockWaitMs, error))
+        return {};   // another writer holds the folder, and recovers it itself
+    return DescribeRecovery(resolved, write_journal::RecoverFolder(resolved));
 }
 
 void KeepNoBackupOf(const std::string& path)
 {
-    // The same key as WriteFileSafely takes for an existing file.
+    // The same key as a write takes for the file.
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
     if (ec)
-        target = path;
+        target = fs::path(FolderOf(path)) / fs::path(path).filename();
     HandledFiles().insert(target.string());
 }
 
@@ -296,5 +420,5 @@ void ResetBackupsForTesting()
 
 void FailWritesAfterForTesting(long long bytes)
 {
-    g_writeBudget = bytes;
+    platform::SetWriteBudget(bytes);
 }

@@ -1,27 +1,42 @@
-// Writing a save file without ever destroying the one it replaces.
+// Writing save files without ever destroying the ones they replace, beside a
+// game that writes the same files.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
-// Writes head then rest to path: the whole content goes to a temporary file
-// in the same folder, is flushed to disk and then replaces the original in one
-// step, keeping the original's permissions. Before a file is overwritten for
-// the first time in a run of the program its previous content is kept as
-// "<path>.bak". A file that exists but cannot be opened for writing (read-only)
-// is refused. On failure returns false with a reason in errorText; the original
-// is untouched and no temporary file is left.
-bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
-                     std::span<const std::uint8_t> rest, std::string& errorText);
+#include "model/FileStamp.h"
 
-// Makes the writes of one save land together. While a group is open, a
-// WriteFileSafely that succeeds has put the new content on the disk beside
-// its file (NAME.tmp) but replaced nothing yet; Commit then keeps the
-// backups and replaces every file, or, when any write of the group failed,
-// none: so a save that cannot write one file leaves all of them as they were.
-// A group that is destroyed without Commit discards what it holds.
-// One group at a time.
+// What to do with a file that another program wrote since it was loaded.
+enum class ChangedFiles { Refuse, Overwrite };
+
+enum class CommitResult {
+    Written,   // every file holds its new content (files whose content was already equal were left alone)
+    Changed,   // nothing written: GetChangedFiles() were written by another program since they were loaded
+    Failed,    // nothing written (or everything put back); GetErrorText() tells why
+};
+
+// Replaces the files of one save together or not at all. Commit, with the
+// folder locked against other writers:
+// - first finishes or undoes a save of an earlier run that was interrupted;
+// - checks every file again: a file that is no longer what was loaded (its
+//   content, or the file itself) is reported, not overwritten, unless asked;
+//   a link, a folder, a FIFO or a device where a save file was is refused;
+// - writes each new content to a fresh file beside its save file, created so
+//   that no planted link or other writer can get in, with the save file's
+//   permissions and owner, and flushes it to the disk;
+// - records the replacements in a journal, then renames every new file over
+//   its save file, keeping the previous content under a second name until
+//   all are in place: a failure puts every replaced file back, and a crash
+//   at any point is finished or undone by the next writer of the folder;
+// - keeps each file's content from before this run as NAME.bak, replacing an
+//   older NAME.bak only once the new content is safely in place.
+// A file whose new content equals what is on disk is not rewritten, and its
+// backup is left alone. Nothing but the save files and their backups is
+// left in the folder.
 class CWriteGroup {
 public:
     CWriteGroup();
@@ -29,10 +44,43 @@ public:
     CWriteGroup(const CWriteGroup&) = delete;
     CWriteGroup& operator=(const CWriteGroup&) = delete;
 
-    // False with the reason when a write of the group failed (then nothing
-    // was replaced) or a replacement failed (the files named stay as they were).
-    bool Commit(std::string& errorText);
+    // The new content of the file at path (a copy is taken). stamp is what
+    // the file was when it was loaded (nullptr or not known: whatever is there
+    // is replaced); a successful commit makes it describe the new content.
+    void Add(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+             CFileStamp* stamp);
+
+    CommitResult Commit(ChangedFiles changed = ChangedFiles::Refuse);
+
+    // Why the commit failed, or which files changed, in English.
+    const std::string& GetErrorText() const { return m_errorText; }
+    // The files (as named to Add) that another program wrote since they were loaded.
+    const std::vector<std::string>& GetChangedFiles() const { return m_changed; }
+    // What was done to an earlier interrupted save before this one; empty when nothing.
+    const std::string& GetRecoveryNotice() const { return m_recoveryNotice; }
+    // After Failed: some replaced file could not be put back yet (the next
+    // writer of the folder does it); otherwise every file is as it was.
+    bool LeftHalfDone() const { return m_halfDone; }
+
+    struct Pending;   // one file's write, as the commit works through it
+
+private:
+    std::vector<Pending> m_pending;
+    std::string m_errorText;
+    std::vector<std::string> m_changed;
+    std::string m_recoveryNotice;
+    bool m_halfDone = false;
 };
+
+// One file written on its own as a group of one, replacing whatever is there.
+// On failure returns false with a reason in errorText; the original is untouched.
+bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
+                     std::span<const std::uint8_t> rest, std::string& errorText);
+
+// Finishes or undoes a save in folder that an earlier run left half done
+// (killed, crashed, power lost), and removes what it left behind. Returns
+// what was done, for the user, or an empty text when there was nothing to do.
+std::string RecoverInterruptedSave(const std::filesystem::path& folder);
 
 // Treats path as already kept for this run, so that no later write of it in
 // this run replaces "<path>.bak": restoring a backup must not overwrite the

@@ -6,7 +6,6 @@
 
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
-#include "model/SafeWrite.h"
 #include "model/SlotHeaderLayout.h"
 
 using namespace slot_header;
@@ -26,6 +25,7 @@ std::string BattleFileName(int slot)
 void CSaveFile::Clear()
 {
     m_path.clear();
+    m_stamp = {};
     m_head.clear();
     m_rest.clear();
 }
@@ -34,18 +34,22 @@ int CSaveFile::LoadFile(const std::string& path, std::size_t headSize)
 {
     Clear();
     std::vector<std::uint8_t> bytes;
-    const int result = ReadWholeFile(path, headSize, bytes, m_errorText);
+    CFileStamp stamp;
+    const int result = ReadWholeFile(path, headSize, bytes, m_errorText, &stamp);
     if (result != kLoadOk)
         return result;
-    return LoadFromBytes(path, headSize, std::move(bytes));
+    return LoadFromBytes(path, headSize, std::move(bytes), stamp);
 }
 
-int CSaveFile::LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes)
+int CSaveFile::LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
+                             const CFileStamp& stamp)
 {
     Clear();
     const int result = SplitHeadAndRest(path, headSize, std::move(bytes), m_head, m_rest, m_errorText);
-    if (result == kLoadOk)
+    if (result == kLoadOk) {
         m_path = path;
+        m_stamp = stamp;
+    }
     return result;
 }
 
@@ -66,13 +70,23 @@ bool CSaveFile::LoadBattleFileFrom(const std::string& path)
     return loaded;
 }
 
-bool CSaveFile::Save()
+bool CSaveFile::Save(ChangedFiles changed)
 {
     if (!IsLoaded()) {
         m_errorText = "Nothing is loaded, so nothing was written.";
         return false;
     }
-    return WriteFileSafely(m_path, m_head, m_rest, m_errorText);
+    CWriteGroup group;
+    AddTo(group);
+    const bool written = group.Commit(changed) == CommitResult::Written;
+    m_errorText = group.GetErrorText();
+    return written;
+}
+
+void CSaveFile::AddTo(CWriteGroup& group)
+{
+    if (IsLoaded())
+        group.Add(m_path, m_head, m_rest, &m_stamp);
 }
 
 // ---- head access ------------------------------------------------------------

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FileStamp.h"
 #include "model/ItemSlot.h"
+#include "model/SafeWrite.h"
 
 inline constexpr std::size_t kSlotHeadSize = 11740;
 inline constexpr std::size_t kBattleHeadSize = 5201;
@@ -62,8 +64,10 @@ public:
     // failure the object is left empty.
     int LoadFile(const std::string& path, std::size_t headSize);
     // Takes bytes that did not come from disk (the demo generator builds files
-    // this way); same checks and result as LoadFile.
-    int LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes);
+    // this way), or that were read with ReadWholeFile and its stamp; same
+    // checks and result as LoadFile.
+    int LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
+                      const CFileStamp& stamp = {});
     int LoadSlotFile(const std::string& path) { return LoadFile(path, kSlotHeadSize); }
     // Loads "SV%02dS.E5S" of the slot and rebuilds UnitIndex; on failure the
     // object is empty, so no earlier slot's battle can be written by mistake,
@@ -74,11 +78,14 @@ public:
     bool LoadBattleFileFrom(const std::string& path);
 
     // Writes head and rest back to the path loaded from, safely (see
-    // SafeWrite.h). False when nothing is loaded or the write failed; the
-    // original file is then untouched. GetErrorText tells why.
-    bool Save();
+    // SafeWrite.h). False when nothing is loaded, when another program wrote
+    // the file since it was loaded (unless changed is Overwrite) or when the
+    // write failed; the original file is then untouched. GetErrorText tells why.
+    bool Save(ChangedFiles changed = ChangedFiles::Refuse);
     bool SaveSlotFile() { return Save(); }
     bool SaveBattleFile() { return Save(); }
+    // Adds the file to a group of writes that replaces all its files together.
+    void AddTo(CWriteGroup& group);
     const std::string& GetErrorText() const { return m_errorText; }
 
     void Clear();   // empties the object; the error text of the last failure stays
@@ -180,6 +187,7 @@ private:
     std::string_view Text(std::int64_t offset, std::int64_t width) const;
 
     std::string m_path;
+    CFileStamp m_stamp;   // what the file on disk was at load, or at the last write
     std::vector<std::uint8_t> m_head;
     std::vector<std::uint8_t> m_rest;
     std::string m_errorText;

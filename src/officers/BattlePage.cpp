@@ -177,17 +177,16 @@ void CBattlePage::OnDetailEdit()
     RunModal(dialog);
 }
 
-bool CBattlePage::StoreBattleState()
+void CBattlePage::StoreBattleState()
 {
     if (!m_battleFile.IsLoaded())
-        return true;
+        return;
     m_battleFile.SetTurn(FindControl<CNumericEdit>(this, 1105)->Value());
     // An entry the list could not show is left as stored until one is picked.
     if (m_seasonList->Selection() >= 0)
         m_battleFile.SetSeason(m_seasonList->Selection());
     if (m_weatherList->Selection() >= 0)
         m_battleFile.SetWeather(m_weatherList->Selection());
-    return m_battleFile.SaveBattleFile();
 }
 
 void CBattlePage::StoreDeployableUnits()

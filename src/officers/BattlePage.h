@@ -25,12 +25,12 @@ public:
     void RefreshBattlePage();
     // Battle preparation: the typed deployable unit count into the slot.
     void StoreDeployableUnits();
-    // Battle: turn, season and weather into the battle file, which is then
-    // written. False when the write failed (GetBattleFile().GetErrorText()
-    // tells why); a battle file that could not be loaded writes nothing and
-    // gives true.
-    bool StoreBattleState();
+    // Battle: turn, season and weather into the battle file; the document's
+    // Save writes it with the slot's other files. A battle file that could
+    // not be loaded stores nothing and is not written.
+    void StoreBattleState();
     const CSaveFile& GetBattleFile() const { return m_battleFile; }
+    CSaveFile& GetBattleFile() { return m_battleFile; }
 
 private:
     void ShowBattleGroup(bool shown);

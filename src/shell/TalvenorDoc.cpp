@@ -2,6 +2,10 @@
 
 #include <QStatusBar>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "items/ConsumablesPage.h"
 #include "items/FirstPage.h"
 #include "items/WarehousePage.h"
@@ -17,9 +21,26 @@
 #include "shell/UsagePage.h"
 #include "shell/controls/Prompts.h"
 
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+} // namespace
+
 void CTalvenorDoc::OnOpenSlot()
 {
     PlaySoundCue(162);
+    // A save that a crash cut short is finished or undone before the slots
+    // are read, so that the list shows what is really there.
+    std::error_code ec;
+    if (const std::filesystem::path folder = std::filesystem::current_path(ec); !ec)
+        ShowRecoveryNotice(RecoverInterruptedSave(folder));
     CSlotChooserDlg chooser(&m_frame);
     if (RunModal(chooser) != QDialog::Accepted)
         return;
@@ -61,30 +82,54 @@ void CTalvenorDoc::OnSaveSlot()
 
     // The files of the slot are replaced together or not at all, so a save
     // that cannot write one of them never leaves the slot and its battle
-    // file disagreeing on disk. Every file is still attempted, so that the
-    // message names each one that cannot be written.
-    QStringList failures;
+    // file disagreeing on disk.
     CWriteGroup group;
     const int phase = theSlotFile.GetBattlePhase();
     if (phase == kPhasePreparation) {
         pages.m_battlePage->StoreDeployableUnits();
     } else if (phase == kPhaseBattle) {
-        if (!pages.m_battlePage->StoreBattleState())
-            failures << QString::fromStdString(pages.m_battlePage->GetBattleFile().GetErrorText());
+        pages.m_battlePage->StoreBattleState();
+        pages.m_battlePage->GetBattleFile().AddTo(group);
     }
-    if (!theSlotFile.SaveSlotFile())
-        failures << QString::fromStdString(theSlotFile.GetErrorText());
-    if (CommonFileLoaded && !theCommonFile.Save())
-        failures << QString::fromStdString(theCommonFile.GetErrorText());
-    std::string commitError;
-    if (!group.Commit(commitError) && failures.isEmpty())
-        failures << QString::fromStdString(commitError);
+    theSlotFile.AddTo(group);
+    if (CommonFileLoaded)
+        theCommonFile.AddTo(group);
 
-    if (failures.isEmpty())
+    CommitResult result = group.Commit(ChangedFiles::Refuse);
+    ShowRecoveryNotice(group.GetRecoveryNotice());
+    if (result == CommitResult::Changed) {
+        // The game keeps running beside the editor and saves the same files.
+        const QString files = QString::fromStdString(JoinLines(group.GetChangedFiles()));
+        if (ShowMessage(&m_frame,
+                        QStringLiteral("다른 프로그램(아마 게임)이 이 파일을 불러온 뒤에 저장했습니다:\n\n%1\n\n"
+                                       "덮어쓰면 그 프로그램이 저장한 내용은 사라집니다. 덮어쓸까요?\n"
+                                       "취소하면 아무 파일도 쓰지 않고, 고친 내용은 에디터에 그대로 남습니다.")
+                            .arg(files),
+                        MsgButtons::OverwriteCancel, MsgIcon::Warning)
+            != QMessageBox::Ok)
+            return;
+        result = group.Commit(ChangedFiles::Overwrite);
+        ShowRecoveryNotice(group.GetRecoveryNotice());
+    }
+
+    if (result == CommitResult::Written) {
         ShowMessage(&m_frame, QStringLiteral("저장되었습니다."));
-    else
-        ShowMessage(&m_frame,
-                    QStringLiteral("저장하지 못했습니다. 아래 파일을 쓸 수 없어서 어느 파일도 바꾸지 않았습니다.\n\n")
-                        + failures.join(QLatin1Char('\n')),
-                    MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    const QString heading =
+        group.LeftHalfDone()
+            ? QStringLiteral("저장하지 못했습니다. 아래 파일 가운데 아직 되돌리지 못한 것이 있습니다. "
+                             "다음에 이 폴더에 저장하거나 슬롯을 열 때 되돌립니다.")
+            : QStringLiteral("저장하지 못했습니다. 아래 파일을 쓸 수 없어서 어느 파일도 바꾸지 않았습니다.");
+    ShowMessage(&m_frame, heading + QStringLiteral("\n\n") + QString::fromStdString(group.GetErrorText()),
+                MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void CTalvenorDoc::ShowRecoveryNotice(const std::string& notice)
+{
+    if (notice.empty())
+        return;
+    ShowMessage(&m_frame,
+                QStringLiteral("중단되었던 이전 저장을 정리했습니다.\n\n") + QString::fromStdString(notice),
+                MsgButtons::Ok, MsgIcon::Information);
 }

@@ -317,7 +317,7 @@ TEST_F(DiffTest, ExitCodesForFilesThatCannotBeComparedOrRead)
         {{"SV02D.E5S", "SV04D.E5S"}, 1},                       // missing
         {{"SV04D.E5S", "SV02D.E5S"}, 1},
         {{"SV02D.E5S", "SV09D.E5S"}, 1},                       // shorter than a slot file's head
-        {{"SV02S.E5S", "SV06S.E5S", "--kind", "slot"}, 1},
+        {{"SV02S.E5S", "SV06S.E5S", "--kind", "slot"}, 2},     // --kind contradicting the names
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

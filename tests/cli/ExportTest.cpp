@@ -237,8 +237,9 @@ TEST_F(ExportTest, KindComesFromTheNameOrFromKindOption)
         {{"lower_sv02s.e5s"}, 2, {}},                        // not a save file's name
         {{"sv02s.e5s.copy"}, 2, {}},
         {{"sv02s.e5s.copy", "--kind", "battle"}, 0, "battle"},
-        {{"SV02D.E5S", "--kind", "common"}, 0, "common"},    // --kind wins over the name
-        {{"SV02S.E5S", "--kind", "slot"}, 1, {}},            // shorter than a slot file's head
+        {{"SV02D.E5S", "--kind", "slot"}, 0, "slot"},        // --kind agreeing with the name
+        {{"SV02D.E5S", "--kind", "common"}, 2, {}},          // --kind contradicting the name
+        {{"SV02S.E5S", "--kind", "slot"}, 2, {}},
         {{"SV02S.E5S", "--kind", "dragon"}, 2, {}},
         {{"SV10D.E5S"}, 2, {}},                              // there is no slot 10
         {{"SV00D.E5S.bak"}, 2, {}},

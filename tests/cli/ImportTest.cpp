@@ -117,7 +117,7 @@ TEST_F(ImportTest, ChangesExactlyTheBytesOfTheFieldsGiven)
           {Unit(0) + 15, QByteArray("\x00", 1)},
           {Unit(149) + 2, "\xD2\x04"}}},
         {"display-only keys are ignored", "SV00D.E5S",
-         R"({"kind": "battle", "size": 1, "displayLevel": 99, "battlePhase": 7, "location1": "x", "location2": "y",
+         R"({"kind": "slot", "size": 1, "displayLevel": 99, "battlePhase": 7, "location1": "x", "location2": "y",
              "money": 5, "officers": [{"index": 2, "name": "someone else", "hp": 300}]})",
          {{layout::kMoney, QByteArray("\x05\x00\x00\x00", 4)}, {Officer(2) + 10, "\x2C\x01"}}},
         {"display-only unit keys are ignored", "SV02S.E5S",

@@ -2,6 +2,7 @@
 // refused with its own result and leaves the object empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,23 +21,32 @@ struct FixtureFile {
     Kind kind;
 };
 
-// Load the file with the model, save it again, and return whether it worked.
-bool LoadAndSave(const std::string& path, Kind kind, std::string& error)
+// The byte each kind's edit below changes: the historical share, the
+// season, the first ending flag.
+std::size_t EditedOffset(Kind kind)
+{
+    return kind == Kind::Slot ? 86 : kind == Kind::Battle ? 44 : 0;
+}
+
+// Loads the file with the model, changes one field and saves it.
+bool LoadEditAndSave(const std::string& path, Kind kind, std::string& error)
 {
     if (kind == Kind::Common) {
         CCommonFile common;
-        if (common.Load(path) != 0 || !common.Save()) {
-            error = common.GetErrorText();
-            return false;
-        }
-        return true;
+        const bool saved = common.Load(path) == 0
+                           && (common.SetEndingSeen(0, common.GetEndingSeen(0) ^ 0x5A), common.Save());
+        error = common.GetErrorText();
+        return saved;
     }
     CSaveFile file;
-    if (file.LoadFile(path, kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize) != kLoadOk || !file.Save()) {
-        error = file.GetErrorText();
-        return false;
-    }
-    return true;
+    bool loaded = file.LoadFile(path, kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize) == kLoadOk;
+    if (loaded && kind == Kind::Slot)
+        file.SetHistoricalPercent(file.GetHistoricalPercent() ^ 0x5A);
+    if (loaded && kind == Kind::Battle)
+        file.SetSeason(file.GetSeason() ^ 0x5A);
+    const bool saved = loaded && file.Save();
+    error = file.GetErrorText();
+    return saved;
 }
 
 class RoundTrip : public ::testing::TestWithParam<FixtureFile> {};
@@ -47,12 +57,39 @@ TEST_P(RoundTrip, LoadThenSaveReproducesTheDemoFileByteForByte)
     CopyFixture(folder.Path());
     const std::string path = folder.File(GetParam().name);
     const Bytes original = ReadBytes(path);
+    const auto namesBefore = folder.FileNames();
 
     std::string error;
-    ASSERT_TRUE(LoadAndSave(path, GetParam().kind, error)) << error;
-    EXPECT_EQ(FirstDifference(ReadBytes(path), original), "");
+    ASSERT_TRUE(LoadEditAndSave(path, GetParam().kind, error)) << error;
+    Bytes expected = original;
+    expected[EditedOffset(GetParam().kind)] ^= 0x5A;
+    EXPECT_EQ(FirstDifference(ReadBytes(path), expected), "");
     EXPECT_EQ(FirstDifference(ReadBytes(path + ".bak"), original), "");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    auto expectedNames = namesBefore;
+    expectedNames.push_back(GetParam().name + std::string(".bak"));
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(folder.FileNames(), expectedNames);
+}
+
+TEST_P(RoundTrip, SaveWithoutChangesWritesNothing)
+{
+    CTempFolder folder;
+    CopyFixture(folder.Path());
+    const std::string path = folder.File(GetParam().name);
+    const Bytes original = ReadBytes(path);
+    const auto namesBefore = folder.FileNames();
+
+    CCommonFile common;
+    CSaveFile file;
+    if (GetParam().kind == Kind::Common) {
+        ASSERT_EQ(common.Load(path), 0);
+        ASSERT_TRUE(common.Save()) << common.GetErrorText();
+    } else {
+        ASSERT_EQ(file.LoadFile(path, GetParam().kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize), kLoadOk);
+        ASSERT_TRUE(file.Save()) << file.GetErrorText();
+    }
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(folder.FileNames(), namesBefore);   // no backup, nothing left behind
 }
 
 // Slot 0 and the battle file of slot 6 are exactly their head size; the
@@ -92,8 +129,14 @@ TEST(LoadFile, TheLengthWrittenIsTheLengthMeasuredAtLoad)
     CSaveFile file;
     ASSERT_EQ(file.LoadSlotFile(path), kLoadOk);
     WriteBytes(path, PatternBytes(40000, 2));   // the game rewrote it meanwhile
-    ASSERT_TRUE(file.Save()) << file.GetErrorText();
-    EXPECT_EQ(FirstDifference(ReadBytes(path), original), "");
+    file.SetMoney(12);
+    EXPECT_FALSE(file.Save());                  // which a save does not overwrite unasked
+    EXPECT_EQ(ReadBytes(path), PatternBytes(40000, 2));
+    ASSERT_TRUE(file.Save(ChangedFiles::Overwrite)) << file.GetErrorText();
+    Bytes expected = original;
+    expected[50] = 12;
+    expected[51] = expected[52] = expected[53] = 0;
+    EXPECT_EQ(FirstDifference(ReadBytes(path), expected), "");
 }
 
 // ---- bad input -------------------------------------------------------------------

@@ -131,6 +131,7 @@ TEST_P(FullDisk, LeavesTheOriginalIntactAndNoTemporaryFile)
     EXPECT_EQ(saved, c.succeeds);
     if (c.succeeds) {
         EXPECT_EQ(ReadBytes(m_path), WithMoney(-7));
+        EXPECT_EQ(ReadBytes(m_backup), m_original);   // the backup is a second name, not a copy
         return;
     }
     ExpectOriginalIntact();
@@ -146,11 +147,12 @@ TEST_P(FullDisk, LeavesTheOriginalIntactAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     SafeWrite, FullDisk,
-    ::testing::Values(FullDiskCase{"BackupCannotBeWritten", false, -100, false},
-                      FullDiskCase{"BackupWrittenThenFileFails", false, 100, false},
+    ::testing::Values(FullDiskCase{"FirstWriteOfTheRunFails", false, -100, false},
+                      FullDiskCase{"FileWrittenThenJournalFails", false, 10, false},
                       FullDiskCase{"FileFailsAtItsLastByte", true, -1, false},
                       FullDiskCase{"FileFailsAtTheStart", true, -static_cast<long long>(kSlotHeadSize) - 2000, false},
-                      FullDiskCase{"JustEnoughRoom", true, 0, true}),
+                      FullDiskCase{"RoomForFileAndJournal", true, 4096, true},
+                      FullDiskCase{"RoomForTheFirstWriteOfTheRun", false, 4096, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SafeWrite, ReadOnlyFileIsRefused)

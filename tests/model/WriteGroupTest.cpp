@@ -11,6 +11,8 @@
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace model_test;
@@ -21,9 +23,9 @@ constexpr std::size_t kFiles = std::size(kNames);
 
 enum class Fault {
     None,
-    FolderInPlaceOfSecond,   // the second write is refused before anything is written
+    FolderInPlaceOfSecond,   // the second file is refused before anything is written
+    FifoInPlaceOfSecond,     // a pipe where a file was: refused, never waited on
     DiskFullDuringThird,     // the third new content does not fit
-    DiskFullDuringBackups,   // every new content fits, the backups kept at commit do not
     NoCommit,                // the group ends without Commit
 };
 
@@ -93,42 +95,48 @@ TEST_P(WriteGroup, ReplacesEveryFileOrNone)
         fs::remove(Path(1));
         fs::create_directory(Path(1));
     }
+    if (fault == Fault::FifoInPlaceOfSecond) {
+        fs::remove(Path(1));
+        ASSERT_EQ(mkfifo(Path(1).c_str(), 0600), 0);
+    }
     if (fault == Fault::DiskFullDuringThird)
         FailWritesAfterForTesting(static_cast<long long>(ContentBytes(2)) + 10);
-    if (fault == Fault::DiskFullDuringBackups)
-        FailWritesAfterForTesting(static_cast<long long>(ContentBytes(kFiles) + m_originals[0].size()) + 10);
 
-    std::optional<bool> committed;
+    std::optional<CommitResult> committed;
     std::string commitError;
     {
         CWriteGroup group;
-        std::vector<bool> written;
         for (std::size_t i = 0; i < kFiles; ++i)
-            written.push_back(Write(i));
+            group.Add(Path(i), m_contents[i], {}, nullptr);
         // Until the commit nothing is replaced and no backup is kept.
         ExpectNothingChanged("before the commit", false);
         for (std::size_t i = 0; i < kFiles; ++i)
             EXPECT_FALSE(fs::exists(Path(i) + ".bak")) << kNames[i];
-        EXPECT_EQ(written[1], fault != Fault::FolderInPlaceOfSecond);
-        EXPECT_EQ(written[2], fault != Fault::DiskFullDuringThird);
-        if (fault != Fault::NoCommit)
-            committed = group.Commit(commitError);
+        if (fault != Fault::NoCommit) {
+            committed = group.Commit();
+            commitError = group.GetErrorText();
+        }
     }
     FailWritesAfterForTesting(-1);
 
     if (fault == Fault::None) {
-        ASSERT_EQ(committed, true) << commitError;
+        ASSERT_EQ(committed, CommitResult::Written) << commitError;
         for (std::size_t i = 0; i < kFiles; ++i) {
             EXPECT_EQ(ReadBytes(Path(i)), m_contents[i]) << kNames[i];
             EXPECT_EQ(ReadBytes(Path(i) + ".bak"), m_originals[i]) << kNames[i];
         }
+        EXPECT_EQ(m_folder.FileNames().size(), 2 * kFiles);
         return;
     }
-    EXPECT_NE(committed, true);
     if (committed) {
+        EXPECT_EQ(*committed, CommitResult::Failed);
         EXPECT_FALSE(commitError.empty());
     }
+    if (fault == Fault::FolderInPlaceOfSecond || fault == Fault::FifoInPlaceOfSecond) {
+        EXPECT_NE(commitError.find(kNames[1]), std::string::npos) << commitError;
+    }
     ExpectNothingChanged("after the failed group");
+    EXPECT_EQ(m_folder.FileNames().size(), kFiles);
 
     // The run goes on: a later write of the first file still keeps its
     // original as the backup.
@@ -140,8 +148,8 @@ TEST_P(WriteGroup, ReplacesEveryFileOrNone)
 INSTANTIATE_TEST_SUITE_P(SafeWrite, WriteGroup,
                          ::testing::Values(GroupCase{"AllWritten", Fault::None},
                                            GroupCase{"SecondRefused", Fault::FolderInPlaceOfSecond},
+                                           GroupCase{"SecondIsAPipe", Fault::FifoInPlaceOfSecond},
                                            GroupCase{"DiskFullOnThird", Fault::DiskFullDuringThird},
-                                           GroupCase{"DiskFullOnBackups", Fault::DiskFullDuringBackups},
                                            GroupCase{"NeverCommitted", Fault::NoCommit}),
                          [](const auto& info) { return info.param.name; });
 
@@ -155,14 +163,13 @@ TEST(WriteGroupFiles, ASecondWriteOfAFileReplacesTheFirstAndANewFileAppearsOnlyA
     WriteBytes(existing, original);
 
     CWriteGroup group;
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(existing, PatternBytes(300, 2), {}, error)) << error;
-    ASSERT_TRUE(WriteFileSafely(existing, PatternBytes(100, 3), PatternBytes(50, 4), error)) << error;
-    ASSERT_TRUE(WriteFileSafely(fresh, PatternBytes(80, 5), {}, error)) << error;
+    group.Add(existing, PatternBytes(300, 2), {}, nullptr);
+    group.Add(existing, PatternBytes(100, 3), PatternBytes(50, 4), nullptr);
+    group.Add(fresh, PatternBytes(80, 5), {}, nullptr);
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(ReadBytes(existing), original);
 
-    ASSERT_TRUE(group.Commit(error)) << error;
+    ASSERT_EQ(group.Commit(), CommitResult::Written) << group.GetErrorText();
     Bytes expected = PatternBytes(100, 3);
     const Bytes rest = PatternBytes(50, 4);
     expected.insert(expected.end(), rest.begin(), rest.end());

@@ -28,19 +28,10 @@ QString Shown(const fs::path& path)
     return QFile::decodeName(path.string().c_str());
 }
 
-bool Read(const fs::path& path, Bytes& bytes)
+bool Read(const fs::path& path, Bytes& bytes, CFileStamp* stamp = nullptr)
 {
     std::string errorText;
-    if (ReadWholeFile(path.string(), 0, bytes, errorText) == kLoadOk)
-        return true;
-    PrintError(Text(errorText));
-    return false;
-}
-
-bool Write(const fs::path& path, const Bytes& bytes)
-{
-    std::string errorText;
-    if (WriteFileSafely(path.string(), bytes, {}, errorText))
+    if (ReadWholeFile(path.string(), 0, bytes, errorText, stamp) == kLoadOk)
         return true;
     PrintError(Text(errorText));
     return false;
@@ -84,7 +75,8 @@ int RunRestore(const QString& path)
 
     const bool exists = fs::exists(fs::symlink_status(file, ec));
     Bytes current;
-    if (exists && !Read(file, current)) {
+    CFileStamp stamp;
+    if (exists && !Read(file, current, &stamp)) {
         PrintError(unchanged);
         return kExitFileError;
     }
@@ -93,20 +85,23 @@ int RunRestore(const QString& path)
         return kExitOk;
     }
 
+    // What FILE holds is kept as FILE.bak.N in the same step that replaces
+    // it, so that neither can be lost without the other.
+    CWriteGroup group;
     fs::path kept;
     if (exists) {
         kept = FreeKeepName(backup);
-        if (!Write(kept, current)) {
-            PrintError(unchanged);
-            return kExitFileError;
-        }
+        group.Add(kept.string(), current, {}, nullptr);
     }
     // This write must not make FILE.bak a copy of what is being replaced:
     // that content is in FILE.bak.N already.
     KeepNoBackupOf(file.string());
-    if (!Write(file, saved)) {
-        if (!kept.empty())
-            fs::remove(kept, ec);
+    group.Add(file.string(), saved, {}, &stamp);
+    const CommitResult result = group.Commit(ChangedFiles::Refuse);
+    if (!group.GetRecoveryNotice().empty())
+        PrintError(Text(group.GetRecoveryNotice()));
+    if (result != CommitResult::Written) {
+        PrintError(Text(group.GetErrorText()));
         PrintError(unchanged);
         return kExitFileError;
     }

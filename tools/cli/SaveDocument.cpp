@@ -59,27 +59,28 @@ bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document
 {
     std::vector<std::uint8_t> bytes;
     std::string modelError;
-    if (ReadWholeFile(QFile::encodeName(path).toStdString(), 0, bytes, modelError) != kLoadOk) {
+    CFileStamp stamp;
+    if (ReadWholeFile(QFile::encodeName(path).toStdString(), 0, bytes, modelError, &stamp) != kLoadOk) {
         errorText = FromModelText(modelError);
         return false;
     }
     return LoadSaveDocumentFromBytes(
         path, kind, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), document,
-        errorText);
+        errorText, stamp);
 }
 
 bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteArray& bytes, SaveDocument& document,
-                               QString& errorText)
+                               QString& errorText, const CFileStamp& stamp)
 {
     document.kind = kind;
     document.bytes.clear();
     const std::string nativePath = QFile::encodeName(path).toStdString();
     std::vector<std::uint8_t> content(bytes.begin(), bytes.end());
     const bool loaded = kind == SaveKind::Common
-                            ? document.common.LoadFromBytes(nativePath, std::move(content)) == 0
+                            ? document.common.LoadFromBytes(nativePath, std::move(content), stamp) == 0
                             : document.file.LoadFromBytes(nativePath, kind == SaveKind::Slot ? kSlotHeadSize
                                                                                               : kBattleHeadSize,
-                                                          std::move(content)) == kLoadOk;
+                                                          std::move(content), stamp) == kLoadOk;
     if (!loaded) {
         errorText = FromModelText(kind == SaveKind::Common ? document.common.GetErrorText()
                                                           : document.file.GetErrorText());
@@ -89,9 +90,10 @@ bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteAr
     return true;
 }
 
-bool StoreSaveDocument(SaveDocument& document, QString& errorText)
+bool StoreSaveDocument(SaveDocument& document, QString& errorText, ChangedFiles changed)
 {
-    const bool saved = document.kind == SaveKind::Common ? document.common.Save() : document.file.Save();
+    const bool saved =
+        document.kind == SaveKind::Common ? document.common.Save(changed) : document.file.Save(changed);
     if (!saved)
         errorText = FromModelText(document.kind == SaveKind::Common ? document.common.GetErrorText()
                                                                     : document.file.GetErrorText());

@@ -31,8 +31,11 @@ struct SaveDocument {
 bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document, QString& errorText);
 // The same for bytes that are not on disk; path is only the name the model
 // keeps (and would write to). A file shorter than its kind's head is refused.
+// stamp is what the file on disk was, when the bytes came from one.
 bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteArray& bytes, SaveDocument& document,
-                               QString& errorText);
+                               QString& errorText, const CFileStamp& stamp = {});
 // Writes the document back to the file it came from, safely and with the
-// backup the model keeps. On failure returns false with the reason in errorText.
-bool StoreSaveDocument(SaveDocument& document, QString& errorText);
+// backup the model keeps; a file another program wrote since it was loaded
+// is refused unless changed is Overwrite. On failure returns false with the
+// reason in errorText.
+bool StoreSaveDocument(SaveDocument& document, QString& errorText, ChangedFiles changed = ChangedFiles::Refuse);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QPushButton>
 #include <QUrl>
 
 #include <utility>
@@ -60,12 +61,18 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
 
 int ShowRealMessage(const MessageRecord& message)
 {
-    const QMessageBox::StandardButtons buttons = message.buttons == MsgButtons::OkCancel
-                                                     ? QMessageBox::Ok | QMessageBox::Cancel
-                                                     : QMessageBox::Ok;
+    const QMessageBox::StandardButtons buttons = message.buttons == MsgButtons::Ok
+                                                     ? QMessageBox::Ok
+                                                     : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(ToQtIcon(message.icon), message.caption, message.text, buttons, message.parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
+    if (message.buttons == MsgButtons::OverwriteCancel) {
+        // Overwriting loses what another program saved: never the default.
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("덮어쓰기"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("취소"));
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     const int answer = box.exec();
     return answer == QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
 }

@@ -14,7 +14,8 @@ class QDialog;
 class QUrl;
 class QWidget;
 
-enum class MsgButtons { Ok, OkCancel };
+// OverwriteCancel: OK reads "덮어쓰기" and Cancel, the default, "취소".
+enum class MsgButtons { Ok, OkCancel, OverwriteCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 
 // One message box as the program asked for it.

@@ -2,10 +2,10 @@
 // shown, written and reported.
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <functional>
 #include <map>
-#include <QStatusBar>
 
 #include "items/FirstPage.h"
 #include "model/SafeWrite.h"
@@ -91,9 +91,10 @@ TEST_F(OpenSaveTest, SaveWithoutEditsRewritesNothingButWhatThePagesStore)
             EXPECT_EQ(DiskBytes(name), before[name]) << slot << " " << name.toStdString();
         }
     }
-    // The first overwrite of each file in this run kept its previous content.
+    // The first overwrite of each file in this run kept its previous content;
+    // a file whose content did not change was not written at all.
     EXPECT_EQ(DiskBytes("SV02D.E5S.bak"), FixtureBytes("SV02D.E5S"));
-    EXPECT_EQ(DiskBytes("SVCMN.E5S.bak"), FixtureBytes("SVCMN.E5S"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("SVCMN.E5S.bak")));
 }
 
 TEST_F(OpenSaveTest, CancellingAfterAnEarlierOpenChangesNothing)
