@@ -15,10 +15,11 @@ const QString kFree = QStringLiteral("--\t미사용저장데이터");
 
 class ListTest : public CliTest {
 protected:
-    // A slot file holding only a 50-byte header (the list reads no more).
+    // A slot file whose 50-byte header is all the list reads; the rest makes
+    // it long enough to be loaded, which a listed save must be.
     static QByteArray SlotHeader(int level, int phase, const QByteArray& text1, const QByteArray& text2)
     {
-        QByteArray header(50, '\0');
+        QByteArray header(layout::kSlotHead, '\0');
         header[1] = char(level);
         header[2] = char(phase);
         header.replace(5, text1.size(), text1);
@@ -116,20 +117,25 @@ TEST_F(ListTest, LocationTextsEndAtTheirFirstNul)
     EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\tLv. 10\tAB    EF"));
 }
 
-TEST_F(ListTest, SlotFileShorterThanItsHeaderIsFree)
+TEST_F(ListTest, FilesThatCannotBeLoadedAreFree)
 {
     RemoveSaveFiles();
-    const QByteArray header = SlotHeader(20, 0, "A", "B");
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), header));                // exactly 50 bytes
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV01D.E5S"), header.left(49)));      // one byte short
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), QByteArray()));         // empty
+    const QByteArray slot = SlotHeader(20, 0, "A", "B");
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), slot));                        // a whole slot file
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV01D.E5S"), slot.left(layout::kSlotHead - 1)));   // one byte short
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), slot.left(100)));              // a header and a bit
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV03D.E5S"), QByteArray()));                // empty
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PathOf(QStringLiteral("SV04D.E5S"))));   // endless
+    QFile large(PathOf(QStringLiteral("SV05D.E5S")));                                 // larger than any save
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.write(slot) == slot.size() && large.resize(1 << 30));
+    large.close();
     const CliResult result = Run({QStringLiteral("list")});
     ASSERT_EQ(result.exitCode, 0);
     const QStringList lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("No.  1\tLv. 20\tA    B"));
-    EXPECT_EQ(lines[1], QStringLiteral("No.  2\t") + kFree);
-    EXPECT_EQ(lines[2], QStringLiteral("No.  3\t") + kFree);
+    for (int slot = 1; slot <= 5; ++slot)
+        EXPECT_EQ(lines[slot], QStringLiteral("No.  %1\t").arg(slot + 1) + kFree) << slot;
 }
 
 TEST_F(ListTest, FolderWithoutSaveFilesListsTenFreeSlots)
@@ -143,15 +149,12 @@ TEST_F(ListTest, FolderWithoutSaveFilesListsTenFreeSlots)
     EXPECT_EQ(Lines(result.out), expected);
 }
 
-TEST_F(ListTest, ReadOnlySlotFileIsListedAsFree)
+TEST_F(ListTest, ReadOnlySlotFileIsListedByItsContent)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "as root a read-only file can still be opened for writing";
     ASSERT_TRUE(QFile::setPermissions(PathOf(QStringLiteral("SV00D.E5S")), QFile::ReadOwner));
     const CliResult result = Run({QStringLiteral("list")});
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\t") + kFree);
-    EXPECT_EQ(Lines(result.out).value(1), QStringLiteral("No.  2\tLv.  8\t제5장 황건적 토벌    영천 부근"));
+    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\tLv. 35\t제12장 호로관 전투준비    사수관 앞 평원"));
 }
 
 TEST_F(ListTest, BadFolderOrArguments)

@@ -82,7 +82,7 @@ int RunExport(const QString& path, SaveKind kind)
     return kExitOk;
 }
 
-int RunImport(const QString& path, SaveKind kind, const QString& jsonPath)
+int RunImport(const QString& path, SaveKind kind, const QString& jsonPath, ChangedFiles changed)
 {
     SaveDocument document;
     if (!LoadForCommand(path, kind, document))
@@ -117,9 +117,16 @@ int RunImport(const QString& path, SaveKind kind, const QString& jsonPath)
     if (!plan.Apply())
         return RefuseImport(path, plan.Problems(), plan.Problems().size());
     QString errorText;
-    if (!StoreSaveDocument(document, errorText)) {
-        PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
-        return kExitFileError;
-    }
-    return kExitOk;
+    QString recoveryNotice;
+    const CommitResult result = StoreSaveDocument(document, changed, errorText, recoveryNotice);
+    if (!recoveryNotice.isEmpty())
+        PrintError(recoveryNotice);
+    if (result == CommitResult::Written)
+        return kExitOk;
+    PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
+    if (result == CommitResult::Changed)
+        PrintError(QStringLiteral("%1: read it again (the game most likely saved it), or give --force to "
+                                  "overwrite what the other program wrote")
+                       .arg(path));
+    return kExitFileError;
 }

@@ -11,5 +11,7 @@ bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document);
 // Prints every field of the file as UTF-8 JSON. Returns an ExitCode.
 int RunExport(const QString& path, SaveKind kind);
 // Applies the JSON read from jsonPath ("-" for standard input) to the file
-// and writes it back; on any problem nothing is written. Returns an ExitCode.
-int RunImport(const QString& path, SaveKind kind, const QString& jsonPath);
+// and writes it back; on any problem nothing is written. A file another
+// program wrote while the JSON was read is not overwritten unless changed
+// is Overwrite. Returns an ExitCode.
+int RunImport(const QString& path, SaveKind kind, const QString& jsonPath, ChangedFiles changed);

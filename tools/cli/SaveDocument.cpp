@@ -90,12 +90,16 @@ bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteAr
     return true;
 }
 
-bool StoreSaveDocument(SaveDocument& document, QString& errorText, ChangedFiles changed)
+CommitResult StoreSaveDocument(SaveDocument& document, ChangedFiles changed, QString& errorText,
+                               QString& recoveryNotice)
 {
-    const bool saved =
-        document.kind == SaveKind::Common ? document.common.Save(changed) : document.file.Save(changed);
-    if (!saved)
-        errorText = FromModelText(document.kind == SaveKind::Common ? document.common.GetErrorText()
-                                                                    : document.file.GetErrorText());
-    return saved;
+    CWriteGroup group;
+    if (document.kind == SaveKind::Common)
+        document.common.AddTo(group);
+    else
+        document.file.AddTo(group);
+    const CommitResult result = group.Commit(changed);
+    errorText = FromModelText(group.GetErrorText());
+    recoveryNotice = FromModelText(group.GetRecoveryNotice());
+    return result;
 }

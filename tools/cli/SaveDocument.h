@@ -36,6 +36,7 @@ bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteAr
                                QString& errorText, const CFileStamp& stamp = {});
 // Writes the document back to the file it came from, safely and with the
 // backup the model keeps; a file another program wrote since it was loaded
-// is refused unless changed is Overwrite. On failure returns false with the
-// reason in errorText.
-bool StoreSaveDocument(SaveDocument& document, QString& errorText, ChangedFiles changed = ChangedFiles::Refuse);
+// is refused unless changed is Overwrite. errorText tells why it was not
+// written; recoveryNotice what was done to an earlier interrupted save.
+CommitResult StoreSaveDocument(SaveDocument& document, ChangedFiles changed, QString& errorText,
+                               QString& recoveryNotice);

@@ -9,6 +9,7 @@
 #include "ConsoleOutput.h"
 #include "DiffCommand.h"
 #include "ExitCode.h"
+#include "FolderRecovery.h"
 #include "FileCommands.h"
 #include "ListCommand.h"
 #include "RestoreCommand.h"
@@ -19,7 +20,7 @@ const char* const kUsage =
     "Usage:\n"
     "  talvenor-cli list [DIR]\n"
     "  talvenor-cli export FILE [--kind slot|battle|common]\n"
-    "  talvenor-cli import FILE JSON [--kind slot|battle|common]   (JSON \"-\" reads standard input)\n"
+    "  talvenor-cli import FILE JSON [--kind slot|battle|common] [--force]   (JSON \"-\" reads standard input)\n"
     "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different)\n"
     "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
     "  talvenor-cli --version\n";
@@ -111,10 +112,13 @@ int main(int argc, char* argv[])
                                         QStringLiteral("slot|battle|common"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff: prints the differences as JSON."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Shows the version."));
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"), QStringLiteral("import: writes even when another program wrote FILE since it was read."));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(kindOption);
     parser.addOption(jsonOption);
+    parser.addOption(forceOption);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export, import, diff or restore"));
     // Parsed by hand rather than with process(), which would exit with its own code.
     if (!parser.parse(QCoreApplication::arguments()))
@@ -133,12 +137,16 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     if (parser.isSet(jsonOption) && command != u"diff")
         return UsageError(QStringLiteral("only diff takes --json"));
+    if (parser.isSet(forceOption) && command != u"import")
+        return UsageError(QStringLiteral("only import takes --force"));
     if (command == u"list") {
         if (arguments.size() > 2)
             return UsageError(QStringLiteral("list takes at most one folder"));
         if (parser.isSet(kindOption))
             return UsageError(QStringLiteral("list takes no --kind"));
-        return RunList(arguments.size() == 2 ? arguments[1] : QDir::currentPath());
+        const QString dir = arguments.size() == 2 ? arguments[1] : QDir::currentPath();
+        RecoverFolderOf(dir, true);
+        return RunList(dir);
     }
     if (command == u"export" || command == u"import") {
         const int expected = command == u"export" ? 2 : 3;
@@ -151,7 +159,11 @@ int main(int argc, char* argv[])
         const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
         if (!kind)
             return UsageError(problem);
-        return command == u"export" ? RunExport(arguments[1], *kind) : RunImport(arguments[1], *kind, arguments[2]);
+        RecoverFolderOf(arguments[1]);
+        return command == u"export" ? RunExport(arguments[1], *kind)
+                                    : RunImport(arguments[1], *kind, arguments[2],
+                                                parser.isSet(forceOption) ? ChangedFiles::Overwrite
+                                                                          : ChangedFiles::Refuse);
     }
     if (command == u"diff") {
         if (arguments.size() != 3)
@@ -163,6 +175,8 @@ int main(int argc, char* argv[])
         const std::optional<SaveKind> kind = DiffKindOf(parser, kindOption, arguments[1], arguments[2], problem);
         if (!kind)
             return UsageError(problem);
+        RecoverFolderOf(arguments[1]);
+        RecoverFolderOf(arguments[2]);
         return RunDiff(arguments[1], arguments[2], *kind,
                        parser.isSet(jsonOption) ? DiffFormat::Json : DiffFormat::Table);
     }
@@ -171,6 +185,7 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("restore takes one FILE"));
         if (parser.isSet(kindOption))
             return UsageError(QStringLiteral("restore takes no --kind"));
+        RecoverFolderOf(arguments[1]);
         return RunRestore(arguments[1]);
     }
     return UsageError(command.isEmpty() ? QStringLiteral("no command given")
