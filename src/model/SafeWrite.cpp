@@ -46,6 +46,9 @@ std::string DescribeRecovery(const fs::path& folder, const write_journal::Recove
     if (!recovery.rolledBack.empty())
         text += " It has now been undone: " + JoinNames(recovery.rolledBack)
                 + " hold again what they held before it.";
+    if (!recovery.lost.empty())
+        text += " These keep the content it saved, because what they held before is gone: "
+                + JoinNames(recovery.lost) + ".";
     if (!recovery.untouched.empty())
         text += " Left as they are, because another program wrote them since: " + JoinNames(recovery.untouched) + ".";
     if (!recovery.problem.empty())
@@ -263,6 +266,17 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     m_halfDone = false;
     if (m_pending.empty())
         return CommitResult::Written;
+
+    // A group may be committed again (after the player chose to overwrite):
+    // everything is found out afresh.
+    for (Pending& p : m_pending) {
+        p.target.clear();
+        p.isLink = p.existed = p.skip = false;
+        p.facts = {};
+        p.current.clear();
+        p.fresh.reset();
+        p.entry = {};
+    }
 
     const fs::path folder = FolderOf(m_pending.front().path);
     for (const Pending& p : m_pending)

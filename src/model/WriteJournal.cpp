@@ -127,12 +127,11 @@ void Complete(const fs::path& folder, const std::vector<Entry>& entries, Recover
 {
     std::string error;
     for (const Entry& entry : entries) {
-        if (entry.existed && Exists(folder / entry.kept)) {
-            const bool moved = entry.backup.empty() ? platform::Remove(folder / entry.kept, error)
-                                                    : platform::Rename(folder / entry.kept, folder / entry.backup, error);
-            if (!moved)
-                recovery.problem = "cannot finish " + entry.target + ": " + error;
-        }
+        // A backup that cannot take the kept content is skipped: the save
+        // itself is whole, and an older backup is still a good one.
+        if (entry.existed && Exists(folder / entry.kept)
+            && (entry.backup.empty() || !platform::Rename(folder / entry.kept, folder / entry.backup, error)))
+            platform::Remove(folder / entry.kept, error);
         recovery.completed.push_back(entry.target);
     }
 }
@@ -151,6 +150,10 @@ void RollBack(const fs::path& folder, const std::vector<Entry>& entries, Recover
                     recovery.untouched.push_back(entry.target);
                 platform::Remove(kept, error);
             }
+            continue;
+        }
+        if (entry.existed && !Exists(kept)) {
+            recovery.lost.push_back(entry.target);   // nothing left to put back
             continue;
         }
         const bool undone = entry.existed ? platform::Rename(kept, target, error) : platform::Remove(target, error);

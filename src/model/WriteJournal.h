@@ -43,8 +43,12 @@ struct Recovery {
     std::vector<std::string> completed;     // files left with the new content
     std::vector<std::string> rolledBack;    // files given back their previous content
     std::vector<std::string> untouched;     // changed by someone else since: left as they are
+    std::vector<std::string> lost;          // hold the new content, and their previous one is gone
     std::string problem;                    // what could not be done (the journal stays)
-    bool Any() const { return !completed.empty() || !rolledBack.empty() || !untouched.empty() || !problem.empty(); }
+    bool Any() const
+    {
+        return !completed.empty() || !rolledBack.empty() || !untouched.empty() || !lost.empty() || !problem.empty();
+    }
 };
 
 // Finishes or undoes the save a journal in folder describes, and removes

@@ -176,7 +176,6 @@ void CheckLoadAndSave(const CScratchFolder& scratch, const std::uint8_t* data, s
     ResetBackupsForTesting();
     const std::string name = Kind::kFileName;
     const std::string path = scratch.File(name).string();
-    const std::string backup = path + ".bak";
     const Bytes input(data, data + size);
 
     typename Kind::File fromBytes;
@@ -212,9 +211,17 @@ void CheckLoadAndSave(const CScratchFolder& scratch, const std::uint8_t* data, s
 
     ResetBackupsForTesting();   // as in the next run of the program
     Check(fromDisk.Save(), "a file loaded from disk can be saved over itself");
-    Check(scratch.FileNames() == Names{name, name + ".bak"}, "overwriting a file keeps one backup and nothing else");
+    Check(scratch.FileNames() == Names{name}, "a file saved unchanged over itself is not rewritten: no backup");
     Check(ReadBytes(path) == input, "a file loaded from disk and saved unchanged is byte-identical");
-    Check(ReadBytes(backup) == input, "the backup holds the file as it was");
+
+    // Another program rewrites the file; the unchanged object does not
+    // write its older content back over that, even when told to overwrite.
+    Bytes rewritten = input;
+    rewritten.back() ^= 0xFF;
+    WriteBytes(path, rewritten);
+    Check(fromDisk.Save(ChangedFiles::Overwrite), "an unchanged file saves without a word");
+    Check(ReadBytes(path) == rewritten, "what another program wrote stays when nothing was edited");
+    Check(scratch.FileNames() == Names{name}, "and no backup is made of it");
 }
 
 } // namespace fuzz

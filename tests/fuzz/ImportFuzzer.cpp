@@ -57,7 +57,7 @@ Names Sorted(Names names)
 
 int Import(const std::string& path, SaveKind kind, const std::string& jsonPath)
 {
-    return RunImport(QString::fromStdString(path), kind, QString::fromStdString(jsonPath));
+    return RunImport(QString::fromStdString(path), kind, QString::fromStdString(jsonPath), ChangedFiles::Refuse);
 }
 
 // The element an array member names by its nameKey ("index", "record",
@@ -167,9 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(scratch.FileNames() == Sorted({name, "import.json"}), "an import that fails writes no file");
         return 0;
     }
-    Check(scratch.FileNames() == Sorted({name, name + ".bak", "import.json"}),
-          "an import that succeeds writes the file and its backup, and nothing else");
-    Check(ReadBytes(path + ".bak") == target.original, "the backup holds the file as it was before the import");
+    if (imported == target.original) {
+        Check(scratch.FileNames() == Sorted({name, "import.json"}),
+              "an import that changes nothing writes nothing, not even a backup");
+    } else {
+        Check(scratch.FileNames() == Sorted({name, name + ".bak", "import.json"}),
+              "an import that succeeds writes the file and its backup, and nothing else");
+        Check(ReadBytes(path + ".bak") == target.original, "the backup holds the file as it was before the import");
+    }
     Check(imported.size() == target.original.size(), "an import keeps the file's length");
     CheckOnlyNamedFieldsChanged(target, imported, data + 1, size - 1);
 

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/CommonFile.h"
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
@@ -215,6 +221,145 @@ TEST_F(SafeWrite, ASymbolicLinkStaysALinkAndItsTargetIsWritten)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(m_path), WithMoney(9));
     EXPECT_EQ(ReadBytes(m_backup), m_original);
+}
+
+// ---- beside the running game ---------------------------------------------------
+
+// What happens to the file on disk between load and save.
+enum class Meanwhile {
+    RewrittenInPlace,     // the game saves over it
+    ReplacedByRename,     // another program puts a new file in its place
+    Removed,
+    ReplacedByLink,       // a link to a file elsewhere
+    ReplacedByPipe,
+    GrownHuge,
+};
+
+struct MeanwhileCase {
+    const char* name;
+    Meanwhile meanwhile;
+    bool overwritable;   // true: reported as changed, written when the player says so; false: always refused
+};
+
+class ChangedSinceLoad : public SafeWrite, public ::testing::WithParamInterface<MeanwhileCase> {
+protected:
+    // A victim outside the folder that a planted link points at.
+    CTempFolder m_elsewhere;
+    fs::path m_victim = m_elsewhere.Path() / "victim";
+};
+
+TEST_P(ChangedSinceLoad, IsNeverOverwrittenUnaskedAndNeverThroughALink)
+{
+    const MeanwhileCase& c = GetParam();
+    const Bytes victim = PatternBytes(300, 9);
+    WriteBytes(m_victim, victim);
+    fs::permissions(m_victim, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::perms victimMode = fs::status(m_victim).permissions();
+    const Bytes game = WithMoney(4321);
+    switch (c.meanwhile) {
+    case Meanwhile::RewrittenInPlace:
+        WriteBytes(m_path, game);
+        break;
+    case Meanwhile::ReplacedByRename:
+        WriteBytes(m_path + ".new", m_original);   // even the same bytes: another file
+        fs::rename(m_path + ".new", m_path);
+        break;
+    case Meanwhile::Removed:
+        fs::remove(m_path);
+        break;
+    case Meanwhile::ReplacedByLink:
+        fs::remove(m_path);
+        fs::create_symlink(m_victim, m_path);
+        break;
+    case Meanwhile::ReplacedByPipe:
+        fs::remove(m_path);
+        ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+        break;
+    case Meanwhile::GrownHuge:
+        fs::resize_file(m_path, kMaxSaveFileSize + 1);
+        break;
+    }
+    const auto namesBefore = m_folder.FileNames();
+
+    m_file.SetMoney(77);
+    EXPECT_FALSE(m_file.Save());
+    EXPECT_NE(m_file.GetErrorText().find(m_path), std::string::npos) << m_file.GetErrorText();
+    EXPECT_EQ(m_folder.FileNames(), namesBefore);
+    if (c.meanwhile == Meanwhile::RewrittenInPlace) {
+        EXPECT_EQ(ReadBytes(m_path), game);
+    }
+
+    // Told to overwrite, the player's edit goes in; a link, pipe or huge
+    // file is never written to.
+    EXPECT_EQ(m_file.Save(ChangedFiles::Overwrite), c.overwritable) << m_file.GetErrorText();
+    EXPECT_EQ(ReadBytes(m_victim), victim);
+    EXPECT_EQ(fs::status(m_victim).permissions(), victimMode);
+    if (c.overwritable) {
+        EXPECT_EQ(ReadBytes(m_path), WithMoney(77));
+    } else {
+        EXPECT_EQ(m_folder.FileNames(), namesBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeWrite, ChangedSinceLoad,
+    ::testing::Values(MeanwhileCase{"RewrittenInPlace", Meanwhile::RewrittenInPlace, true},
+                      MeanwhileCase{"ReplacedByRename", Meanwhile::ReplacedByRename, true},
+                      MeanwhileCase{"Removed", Meanwhile::Removed, true},
+                      MeanwhileCase{"ReplacedByLink", Meanwhile::ReplacedByLink, false},
+                      MeanwhileCase{"ReplacedByPipe", Meanwhile::ReplacedByPipe, false},
+                      MeanwhileCase{"GrownHuge", Meanwhile::GrownHuge, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SafeWrite, AFileNotEditedIsNotWrittenOverWhatTheGameSaved)
+{
+    const Bytes game = WithMoney(4321);
+    WriteBytes(m_path, game);
+    EXPECT_TRUE(m_file.Save()) << m_file.GetErrorText();
+    EXPECT_EQ(ReadBytes(m_path), game);
+    EXPECT_EQ(m_folder.FileNames(), std::vector<std::string>{"SV03D.E5S"});
+}
+
+TEST_F(SafeWrite, ASecondSaveOfARunComparesWithWhatTheFirstWrote)
+{
+    ASSERT_TRUE(SaveMoney(1)) << m_file.GetErrorText();
+    ASSERT_TRUE(SaveMoney(2)) << m_file.GetErrorText();   // its own write is not "another program"
+    WriteBytes(m_path, WithMoney(3));                      // the game's is
+    EXPECT_FALSE(SaveMoney(4));
+    EXPECT_EQ(ReadBytes(m_path), WithMoney(3));
+    EXPECT_EQ(ReadBytes(m_backup), m_original);
+}
+
+TEST_F(SafeWrite, ReadingAPipeOrDeviceNeitherBlocksNorLoads)
+{
+    const std::string pipe = m_folder.File("SV04D.E5S");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CSaveFile file;
+    EXPECT_EQ(file.LoadSlotFile(pipe), kLoadCannotOpen);
+    EXPECT_NE(file.GetErrorText().find("not a regular file"), std::string::npos) << file.GetErrorText();
+    EXPECT_EQ(file.LoadSlotFile("/dev/zero"), kLoadCannotOpen);
+    CCommonFile common;
+    EXPECT_NE(common.Load(pipe), 0);
+}
+
+TEST_F(SafeWrite, AFileLargerThanAnySaveIsRefusedBeforeItIsRead)
+{
+    fs::resize_file(m_path, std::uintmax_t{1} << 32);   // sparse: costs no disk
+    CSaveFile file;
+    EXPECT_EQ(file.LoadSlotFile(m_path), kLoadCannotMeasure);
+    EXPECT_NE(file.GetErrorText().find("too large"), std::string::npos) << file.GetErrorText();
+}
+
+TEST_F(SafeWrite, AnotherWriterOfTheFolderIsWaitedForThenRefused)
+{
+    const int folder = open(m_folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    EXPECT_FALSE(SaveMoney(5));
+    EXPECT_NE(m_file.GetErrorText().find("another program is writing"), std::string::npos) << m_file.GetErrorText();
+    EXPECT_EQ(ReadBytes(m_path), m_original);
+    close(folder);
+    EXPECT_TRUE(SaveMoney(5)) << m_file.GetErrorText();
 }
 
 } // namespace
