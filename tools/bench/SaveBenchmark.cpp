@@ -4,8 +4,9 @@
 // GAME_DIR (by default the demo game folder) into a fresh temporary folder,
 // picks the largest slot file, that slot's battle file and the common file,
 // and times two ways of loading and rewriting those three files: through the
-// model (LoadSlotFile / LoadBattleFileFrom / Load, then the safe Save), and
-// the floor, which reads the same bytes and writes them durably with nothing
+// model (LoadSlotFile / LoadBattleFileFrom / Load, one byte of each changed,
+// then the three written as one group, as the editor's Save does), and the
+// floor, which reads the same bytes and writes them durably with nothing
 // else (temporary file, fsync, rename). At the end it prints the ratio of the
 // two medians; the target is 1.2 or less. The model keeps a .bak of each file
 // the first time it overwrites it in a process; that happens once before the
@@ -44,19 +45,28 @@ BenchFiles g_files;
 
 // ---- the model --------------------------------------------------------------
 
+// As the editor saves: the three files loaded, one byte of each changed
+// (so that every save has something to write) and written as one group.
 void LoadAndSaveThroughModel(const BenchFiles& files)
 {
     CSaveFile slot;
-    if (slot.LoadSlotFile(files.slot) != kLoadOk || !slot.Save())
-        throw std::runtime_error(files.slot + ": " + slot.GetErrorText());
-    if (!files.battle.empty()) {
-        CSaveFile battle;
-        if (!battle.LoadBattleFileFrom(files.battle) || !battle.Save())
-            throw std::runtime_error(files.battle + ": " + battle.GetErrorText());
-    }
+    CSaveFile battle;
     CCommonFile common;
-    if (common.Load(files.common) != 0 || !common.Save())
+    if (slot.LoadSlotFile(files.slot) != kLoadOk)
+        throw std::runtime_error(files.slot + ": " + slot.GetErrorText());
+    if (!files.battle.empty() && !battle.LoadBattleFileFrom(files.battle))
+        throw std::runtime_error(files.battle + ": " + battle.GetErrorText());
+    if (common.Load(files.common) != 0)
         throw std::runtime_error(files.common + ": " + common.GetErrorText());
+    slot.SetHistoricalPercent(slot.GetHistoricalPercent() ^ 1);
+    battle.SetSeason(battle.GetSeason() ^ 1);
+    common.SetEndingSeen(0, common.GetEndingSeen(0) ^ 1);
+    CWriteGroup group;
+    battle.AddTo(group);
+    slot.AddTo(group);
+    common.AddTo(group);
+    if (group.Commit() != CommitResult::Written)
+        throw std::runtime_error(group.GetErrorText());
 }
 
 // ---- the floor: the least any durable rewrite has to do ---------------------
