@@ -394,14 +394,20 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     return CommitResult::Written;
 }
 
+bool WriteAlone(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+                CFileStamp* stamp, ChangedFiles changed, std::string& errorText)
+{
+    CWriteGroup group;
+    group.Add(path, head, rest, stamp);
+    const bool written = group.Commit(changed) == CommitResult::Written;
+    errorText = group.GetErrorText();
+    return written;
+}
+
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText)
 {
-    CWriteGroup group;
-    group.Add(path, head, rest, nullptr);
-    const bool written = group.Commit(ChangedFiles::Overwrite) == CommitResult::Written;
-    errorText = group.GetErrorText();
-    return written;
+    return WriteAlone(path, head, rest, nullptr, ChangedFiles::Overwrite, errorText);
 }
 
 std::string RecoverInterruptedSave(const fs::path& folder)

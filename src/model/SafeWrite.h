@@ -72,8 +72,11 @@ private:
     bool m_halfDone = false;
 };
 
-// One file written on its own as a group of one, replacing whatever is there.
-// On failure returns false with a reason in errorText; the original is untouched.
+// One file written on its own as a group of one (see CWriteGroup::Add). On
+// failure returns false with a reason in errorText; the original is untouched.
+bool WriteAlone(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+                CFileStamp* stamp, ChangedFiles changed, std::string& errorText);
+// The same, replacing whatever is there.
 bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText);
 

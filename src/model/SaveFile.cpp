@@ -76,11 +76,7 @@ bool CSaveFile::Save(ChangedFiles changed)
         m_errorText = "Nothing is loaded, so nothing was written.";
         return false;
     }
-    CWriteGroup group;
-    AddTo(group);
-    const bool written = group.Commit(changed) == CommitResult::Written;
-    m_errorText = group.GetErrorText();
-    return written;
+    return WriteAlone(m_path, m_head, m_rest, &m_stamp, changed, m_errorText);
 }
 
 void CSaveFile::AddTo(CWriteGroup& group)

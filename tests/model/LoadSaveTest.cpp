@@ -28,21 +28,24 @@ std::size_t EditedOffset(Kind kind)
     return kind == Kind::Slot ? 86 : kind == Kind::Battle ? 44 : 0;
 }
 
-// Loads the file with the model, changes one field and saves it.
-bool LoadEditAndSave(const std::string& path, Kind kind, std::string& error)
+// Loads the file with the model, changes one field (the byte at
+// EditedOffset) unless told not to, and saves it.
+bool LoadEditAndSave(const std::string& path, Kind kind, bool edit, std::string& error)
 {
     if (kind == Kind::Common) {
         CCommonFile common;
-        const bool saved = common.Load(path) == 0
-                           && (common.SetEndingSeen(0, common.GetEndingSeen(0) ^ 0x5A), common.Save());
+        const bool loaded = common.Load(path) == 0;
+        if (loaded && edit)
+            common.SetEndingSeen(0, common.GetEndingSeen(0) ^ 0x5A);
+        const bool saved = loaded && common.Save();
         error = common.GetErrorText();
         return saved;
     }
     CSaveFile file;
-    bool loaded = file.LoadFile(path, kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize) == kLoadOk;
-    if (loaded && kind == Kind::Slot)
+    const bool loaded = file.LoadFile(path, kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize) == kLoadOk;
+    if (loaded && edit && kind == Kind::Slot)
         file.SetHistoricalPercent(file.GetHistoricalPercent() ^ 0x5A);
-    if (loaded && kind == Kind::Battle)
+    if (loaded && edit && kind == Kind::Battle)
         file.SetSeason(file.GetSeason() ^ 0x5A);
     const bool saved = loaded && file.Save();
     error = file.GetErrorText();
@@ -60,7 +63,7 @@ TEST_P(RoundTrip, LoadThenSaveReproducesTheDemoFileByteForByte)
     const auto namesBefore = folder.FileNames();
 
     std::string error;
-    ASSERT_TRUE(LoadEditAndSave(path, GetParam().kind, error)) << error;
+    ASSERT_TRUE(LoadEditAndSave(path, GetParam().kind, true, error)) << error;
     Bytes expected = original;
     expected[EditedOffset(GetParam().kind)] ^= 0x5A;
     EXPECT_EQ(FirstDifference(ReadBytes(path), expected), "");
@@ -79,15 +82,8 @@ TEST_P(RoundTrip, SaveWithoutChangesWritesNothing)
     const Bytes original = ReadBytes(path);
     const auto namesBefore = folder.FileNames();
 
-    CCommonFile common;
-    CSaveFile file;
-    if (GetParam().kind == Kind::Common) {
-        ASSERT_EQ(common.Load(path), 0);
-        ASSERT_TRUE(common.Save()) << common.GetErrorText();
-    } else {
-        ASSERT_EQ(file.LoadFile(path, GetParam().kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize), kLoadOk);
-        ASSERT_TRUE(file.Save()) << file.GetErrorText();
-    }
+    std::string error;
+    ASSERT_TRUE(LoadEditAndSave(path, GetParam().kind, false, error)) << error;
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(folder.FileNames(), namesBefore);   // no backup, nothing left behind
 }
