@@ -45,6 +45,22 @@ protected:
 
     QString PathOf(const QString& name) const { return m_dir.filePath(name); }
 
+    // Every name in the folder, hidden files, links and FIFOs too, in name order.
+    QStringList FolderEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+    }
+
+    // The demo folder's file names plus these, in name order: what the folder
+    // must hold when nothing was left behind.
+    static QStringList FixtureNamesWith(const QStringList& extra)
+    {
+        QStringList names = QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).entryList(QDir::Files) + extra;
+        names.sort();
+        return names;
+    }
+
     QTemporaryDir m_dir;
     QString m_previousDir;
 };
