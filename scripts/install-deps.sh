@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
   xvfb xauth
+  strace                  # tests/crash: fails and kills saves at their system calls
   clang libclang-rt-dev   # tools/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
 )
 

@@ -1,0 +1,138 @@
+// A save that fails or is killed at any system call touching the game folder
+// leaves, once the next run has put it right, every file as it was or every
+// file as the save wrote it, byte for byte, with nothing else left in the
+// folder; the save's exit status tells which, and the next run says so when
+// it finished or undid something. Faults come from strace, so the programs
+// tested are the ones players run, with no hook in them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <tuple>
+
+#include <signal.h>
+
+#include "ProcessRun.h"
+#include "SaveScenarios.h"
+
+namespace {
+
+using namespace crash_test;
+
+const char* const kJournal = ".talvenor-journal";
+
+class CrashConsistency : public ::testing::TestWithParam<std::tuple<std::size_t, Fault>> {
+protected:
+    void SetUp() override
+    {
+        static const std::string whyNot = [] {
+            model_test::CTempFolder probe;
+            return WhyNoStrace(TALVENOR_BIN_DIR "/crash_save_driver", probe.Path());
+        }();
+        if (!whyNot.empty())
+            GTEST_SKIP() << whyNot;
+    }
+
+    // Injects the fault at the point in a fresh copy of the prepared folder,
+    // runs the next run, and checks what they leave.
+    void Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point,
+               Fault fault) const;
+};
+
+void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point,
+                             Fault fault) const
+{
+    model_test::CTempFolder run;
+    const RunPaths paths = CopyPrepared(baseline, run.Path());
+    const fs::path trace = paths.root / "trace.txt";
+    std::vector<std::string> command = InjectingStrace(point, fault, trace);
+    for (std::string& arg : scenario.command(paths))
+        command.push_back(std::move(arg));
+    const ProcessResult saved = RunProcess(command, paths.root, paths.root, TracedEnvironment());
+
+    // Without this, a point that missed would pass without testing anything.
+    const std::string hit = InjectedCall(ReadText(trace), fault, paths.game);
+    ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the save " << saved.Describe();
+    if (fault == Fault::Kill) {
+        ASSERT_EQ(saved.signal, SIGKILL) << saved.Describe();
+    } else {
+        ASSERT_TRUE(saved.ExitedWith(0) || saved.ExitedWith(1))
+            << "a failing system call must be reported, not crash the save: " << saved.Describe();
+    }
+    const FolderState left = ReadFolder(paths.game);
+
+    const ProcessResult next = RunProcess(scenario.nextRun(paths), paths.root, paths.root);
+    EXPECT_TRUE(next.ExitedWith(0)) << "the next run: " << next.Describe();
+    const FolderState now = ReadFolder(paths.game);
+    const std::string notOld = Mismatch(now, baseline.before, baseline.before);
+    const std::string notNew = Mismatch(now, baseline.after, baseline.before);
+    const bool allOld = notOld.empty();
+    const bool allNew = notNew.empty();
+    EXPECT_TRUE(allOld || allNew)
+        << "after the next run the folder is neither as before the save nor as after it."
+        << "\n  the save " << saved.Describe() << "\n  it left: " << Names(left)
+        << "\n  against before: " << notOld << "\n  against after: " << notNew;
+
+    if (saved.ExitedWith(0)) {
+        EXPECT_TRUE(allNew) << "the save said it was done, but the next run left the files as before";
+        // Done means done: the new content is in place already, not only once the next run has been.
+        for (const std::string& name : DifferingNames(baseline.before, baseline.after)) {
+            if (!name.ends_with(".bak")) {
+                EXPECT_TRUE(left.contains(name) && left.at(name) == baseline.after.at(name))
+                    << name << " does not hold its new content when the save says it is done";
+            }
+        }
+    }
+    if (saved.ExitedWith(1)) {
+        EXPECT_TRUE(allOld) << "the save said it failed, but its files hold the new content";
+        EXPECT_FALSE(saved.err.empty()) << "the save failed without saying why";
+    }
+
+    // The next run put something right when it changed a file of the save
+    // (not a leftover of it), or finished a save the journal describes.
+    bool putRight = left.contains(kJournal) && allNew;
+    for (const std::string& name : DifferingNames(left, now))
+        putRight = putRight || baseline.before.contains(name) || baseline.after.contains(name);
+    const std::string& notice = scenario.noticeOnStdout ? next.out : next.err;
+    if (putRight) {
+        EXPECT_FALSE(notice.empty()) << "the next run put the save right without a word; the save left: "
+                                     << Names(left);
+    } else {
+        EXPECT_TRUE(notice.empty()) << "the next run had nothing to put right, yet says: " << notice;
+    }
+}
+
+TEST_P(CrashConsistency, EveryFaultLeavesTheFilesAllOldOrAllNew)
+{
+    const auto [index, fault] = GetParam();
+    const Scenario& scenario = Scenarios()[index];
+    std::string problem;
+    const Baseline* baseline = BaselineOf(scenario, problem);
+    ASSERT_NE(baseline, nullptr) << problem;
+
+    const auto start = std::chrono::steady_clock::now();
+    int injected = 0;
+    for (const FaultPoint& point : baseline->points) {
+        if (!WorthInjecting(fault, point.call))
+            continue;
+        ++injected;
+        SCOPED_TRACE(point.call + " #" + std::to_string(point.number) + ": " + point.shown);
+        Check(scenario, *baseline, point, fault);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%d fault points of %zu calls in %.1f s\n", injected, baseline->points.size(), took.count());
+    EXPECT_GT(injected, 0);
+}
+
+std::string NameOf(const ::testing::TestParamInfo<std::tuple<std::size_t, Fault>>& info)
+{
+    return std::string(Scenarios()[std::get<0>(info.param)].name)
+           + (std::get<1>(info.param) == Fault::Error ? "FailingCall" : "KilledAtCall");
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CrashConsistency,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, Scenarios().size()),
+                                            ::testing::Values(Fault::Error, Fault::Kill)),
+                         NameOf);
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "StraceFaults.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "ProcessRun.h"
+
+namespace crash_test {
+
+namespace {
+
+// Calls that change the folder, or end a step of the save: a fault of
+// either kind at each of them. Names for other architectures (renameat,
+// linkat, unlinkat, ...) are listed too; strace skips what this one lacks.
+const std::set<std::string> kChangingCalls = {"openat", "write",    "fsync",     "fdatasync", "close",
+                                              "fchmod", "fchown",   "flock",     "link",      "linkat",
+                                              "rename", "renameat", "renameat2", "unlink",    "unlinkat"};
+// Calls that only look: a failure there takes other paths through the save
+// (a save file that cannot be read, a folder that cannot be listed), but a
+// kill there leaves the folder as a kill at the next changing call does.
+const std::set<std::string> kLookingCalls = {"read",  "pread64", "getdents64", "newfstatat",
+                                             "fstat", "lstat",   "stat",       "statx"};
+
+// Calls whose arguments carry data, which may quote a path: only their
+// descriptor tells what they touch.
+bool CarriesData(const std::string& call)
+{
+    return call == "read" || call == "write" || call == "pread64" || call == "pwrite64";
+}
+
+// ".SV03D.E5S.Ab3dE6gH9k.talvenor-new" -> ".SV03D.E5S.*.talvenor-new": the
+// random part differs from run to run.
+std::string WithoutRandomPart(std::string path)
+{
+    const std::size_t suffix = path.find(".talvenor-");
+    if (suffix == std::string::npos || suffix < 11 || path[suffix - 11] != '.')
+        return path;
+    for (std::size_t i = suffix - 10; i < suffix; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(path[i])))
+            return path;
+    return path.replace(suffix - 10, 10, "*");
+}
+
+// "rename("/tmp/g/.x.talvenor-new", "/tmp/g/x") = 0" -> "rename(DIR/.x.talvenor-new, DIR/x)";
+// empty when no path argument or descriptor (as strace -y shows it) is in folder.
+std::string ShowCall(const std::string& call, const std::string& folder)
+{
+    const std::size_t open = call.find('(');
+    if (open == std::string::npos)
+        return {};
+    const std::string name = call.substr(0, open);
+    const std::size_t end = call.rfind(") = ");
+    std::string args = call.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 1);
+    if (CarriesData(name))
+        args = args.substr(0, args.find(','));
+    std::string shown;
+    for (std::size_t at = args.find(folder); at != std::string::npos; at = args.find(folder, at + 1)) {
+        // A path argument starts a quoted string; a descriptor's path follows '<'.
+        if (at == 0 || (args[at - 1] != '"' && args[at - 1] != '<'))
+            continue;
+        const std::size_t stop = args.find_first_of("\">", at);
+        const std::string path = args.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+        if (path != folder && !path.starts_with(folder + "/"))
+            continue;
+        shown += (shown.empty() ? "" : ", ") + ("DIR" + WithoutRandomPart(path.substr(folder.size())));
+    }
+    return shown.empty() ? std::string() : name + "(" + shown + ")";
+}
+
+// "1234 rest" -> {"1234", "rest"}; lines about signals and exits, and the
+// second half of a call another process interrupted, give an empty rest.
+std::pair<std::string, std::string> SplitLine(const std::string& line)
+{
+    std::size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+        ++digits;
+    const std::size_t start = line.find_first_not_of(' ', digits);
+    std::string rest = start == std::string::npos ? std::string() : line.substr(start);
+    if (rest.starts_with("+++") || rest.starts_with("---") || rest.starts_with("<..."))
+        rest.clear();
+    return {line.substr(0, digits), rest};
+}
+
+std::string TraceList()
+{
+    std::string list;
+    for (const auto* calls : {&kChangingCalls, &kLookingCalls})
+        for (const std::string& call : *calls)
+            list += (list.empty() ? "?" : ",?") + call;
+    return list;
+}
+
+} // namespace
+
+bool WorthInjecting(Fault fault, const std::string& call)
+{
+    return kChangingCalls.contains(call) || (fault == Fault::Error && kLookingCalls.contains(call));
+}
+
+std::vector<std::string> CountingStrace(const fs::path& traceFile)
+{
+    return {"strace", "-f", "-qq", "-y", "-o", traceFile.string(), "-e", "trace=" + TraceList()};
+}
+
+std::vector<std::string> InjectingStrace(const FaultPoint& point, Fault fault, const fs::path& traceFile)
+{
+    const std::string what = fault == Fault::Error ? "error=EIO" : "signal=SIGKILL";
+    return {"strace", "-f",
+            "-qq",    "-y",
+            "-o",     traceFile.string(),
+            "-e",     "trace=" + point.call,
+            "-e",     "inject=" + point.call + ":" + what + ":when=" + std::to_string(point.number)};
+}
+
+std::vector<std::string> TracedEnvironment()
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"};
+}
+
+bool FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points,
+                 std::string& problem)
+{
+    points.clear();
+    std::map<std::pair<std::string, std::string>, int> counted;   // by process and call
+    std::set<std::string> processes;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto [pid, call] = SplitLine(line);
+        if (call.empty())
+            continue;
+        const std::string name = call.substr(0, call.find('('));
+        const int number = ++counted[{pid, name}];
+        if (std::string shown = ShowCall(call, folder.string()); !shown.empty()) {
+            points.push_back({name, number, std::move(shown)});
+            processes.insert(pid);
+        }
+    }
+    if (points.empty())
+        problem = "no system call touched " + folder.string();
+    else if (processes.size() > 1)   // strace counts calls per process: a point would hit several
+        problem = "more than one process touched " + folder.string();
+    return problem.empty();
+}
+
+std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder)
+{
+    std::map<std::string, std::string> lastCall;   // by process
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto [pid, call] = SplitLine(line);
+        const bool hit = fault == Fault::Error ? line.find("(INJECTED)") != std::string::npos
+                                               : line.find("+++ killed by SIGKILL") != std::string::npos;
+        const std::string& injected = fault == Fault::Error ? call : lastCall[pid];
+        if (hit) {
+            const std::string shown = ShowCall(injected, folder.string());
+            return shown.empty() ? injected.substr(0, 100) + " (outside the folder)" : shown;
+        }
+        if (!call.empty())
+            lastCall[pid] = call;
+    }
+    return {};
+}
+
+std::string WhyNoStrace(const fs::path& program, const fs::path& workDir)
+{
+    if (FindInPath("strace").empty())
+        return "strace is not installed";
+    // The same run with and without a fault injected into its first write.
+    const ProcessResult plain = RunProcess({program.string()}, workDir, workDir);
+    const ProcessResult traced = RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write",
+                                             "-e", "inject=write:error=EIO:when=1", program.string()},
+                                            workDir, workDir, TracedEnvironment());
+    if (!plain.exited || !traced.ExitedWith(plain.exitCode) || !traced.err.empty())
+        return "strace cannot trace and inject here (" + traced.Describe() + ")";
+    return {};
+}
+
+} // namespace crash_test
