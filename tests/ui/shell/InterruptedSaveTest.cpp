@@ -172,8 +172,11 @@ TEST_P(InterruptedSaveTest, OpenFinishesOrUndoesItBeforeTheChooserAndSaysSo)
         const MessageRecord& notice = m_prompts.Messages().front();
         EXPECT_EQ(notice.icon, MsgIcon::Information);
         EXPECT_EQ(notice.buttons, MsgButtons::Ok);
-        for (const QString& part : c.notice)
-            EXPECT_TRUE(notice.text.contains(part)) << part.toStdString() << " not in: " << notice.text.toStdString();
+        // What the case tells, and nothing the other cases tell.
+        for (const QString& part : {QStringLiteral("finished"), QStringLiteral("undone"),
+                                    QStringLiteral("another program"), kSlotFile, kCommonFile})
+            EXPECT_EQ(notice.text.contains(part), c.notice.contains(part))
+                << part.toStdString() << " in: " << notice.text.toStdString();
     }
 
     const bool finished = c.slotFile == Stage::Replaced && c.commonFile == Stage::Replaced && !c.journalTorn;
