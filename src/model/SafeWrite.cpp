@@ -42,10 +42,11 @@ std::string DescribeRecovery(const fs::path& folder, const write_journal::Recove
     std::string text = "A save in " + folder.string() + " was interrupted before it was done (the program writing it "
                        "stopped or the computer went off).";
     if (!recovery.completed.empty())
-        text += " It has now been finished: " + JoinNames(recovery.completed) + " hold the content it saved.";
+        text += " It has now been finished; these files have the content it saved: " + JoinNames(recovery.completed)
+                + ".";
     if (!recovery.rolledBack.empty())
-        text += " It has now been undone: " + JoinNames(recovery.rolledBack)
-                + " hold again what they held before it.";
+        text += " It has now been undone; these files are back as they were before it: "
+                + JoinNames(recovery.rolledBack) + ".";
     if (!recovery.lost.empty())
         text += " These keep the content it saved, because what they held before is gone: "
                 + JoinNames(recovery.lost) + ".";
