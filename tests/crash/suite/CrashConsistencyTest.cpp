@@ -45,19 +45,18 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
     model_test::CTempFolder run;
     const RunPaths paths = CopyPrepared(baseline, run.Path());
     const fs::path trace = paths.root / "trace.txt";
-    std::vector<std::string> command = InjectingStrace(point, fault, trace);
-    for (std::string& arg : scenario.command(paths))
-        command.push_back(std::move(arg));
-    const ProcessResult saved = RunProcess(command, paths.root, paths.root, TracedEnvironment());
+    const ProcessResult faulted =
+        RunTraced(InjectingStrace(point, fault, trace), scenario.Faulted(paths), paths);
 
     // Without this, a point that missed would pass without testing anything.
     const std::string hit = InjectedCall(ReadText(trace), fault, paths.game);
-    ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the save " << saved.Describe();
+    ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the faulted run "
+                                << faulted.Describe();
     if (fault == Fault::Kill) {
-        ASSERT_EQ(saved.signal, SIGKILL) << saved.Describe();
+        ASSERT_EQ(faulted.signal, SIGKILL) << faulted.Describe();
     } else {
-        ASSERT_TRUE(saved.ExitedWith(0) || saved.ExitedWith(1))
-            << "a failing system call must be reported, not crash the save: " << saved.Describe();
+        ASSERT_TRUE(faulted.ExitedWith(0) || faulted.ExitedWith(1))
+            << "a failing system call must be reported, not crash the program: " << faulted.Describe();
     }
     const FolderState left = ReadFolder(paths.game);
 
@@ -70,10 +69,11 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
     const bool allNew = notNew.empty();
     EXPECT_TRUE(allOld || allNew)
         << "after the next run the folder is neither as before the save nor as after it."
-        << "\n  the save " << saved.Describe() << "\n  it left: " << Names(left)
+        << "\n  the faulted run: " << faulted.Describe() << "\n  it left: " << Names(left)
         << "\n  against before: " << notOld << "\n  against after: " << notNew;
 
-    if (saved.ExitedWith(0)) {
+    // A recovery always ends with 0: what it did, it tells in words.
+    if (!scenario.interruption && faulted.ExitedWith(0)) {
         EXPECT_TRUE(allNew) << "the save said it was done, but the next run left the files as before";
         // Done means done: the new content is in place already, not only once the next run has been.
         for (const std::string& name : DifferingNames(baseline.before, baseline.after)) {
@@ -83,9 +83,9 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
             }
         }
     }
-    if (saved.ExitedWith(1)) {
+    if (!scenario.interruption && faulted.ExitedWith(1)) {
         EXPECT_TRUE(allOld) << "the save said it failed, but its files hold the new content";
-        EXPECT_FALSE(saved.err.empty()) << "the save failed without saying why";
+        EXPECT_FALSE(faulted.err.empty()) << "the save failed without saying why";
     }
 
     // The next run put something right when it changed a file of the save
@@ -95,8 +95,8 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
         putRight = putRight || baseline.before.contains(name) || baseline.after.contains(name);
     const std::string& notice = scenario.noticeOnStdout ? next.out : next.err;
     if (putRight) {
-        EXPECT_FALSE(notice.empty()) << "the next run put the save right without a word; the save left: "
-                                     << Names(left);
+        EXPECT_FALSE(notice.empty())
+            << "the next run put the save right without a word; the faulted run left: " << Names(left);
     } else {
         EXPECT_TRUE(notice.empty()) << "the next run had nothing to put right, yet says: " << notice;
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ProcessRun.h"
+#include <signal.h>
 
 namespace crash_test {
 
@@ -71,6 +71,62 @@ RunPaths PathsIn(const fs::path& root)
     return {resolved, resolved / "game"};
 }
 
+// Where the uninterrupted save ends, and that the run after it has nothing to say.
+std::string RecordSave(const Scenario& scenario, Baseline& baseline, const RunPaths& paths,
+                       const fs::path& trace)
+{
+    const ProcessResult saved = RunTraced(CountingStrace(trace), scenario.save(paths), paths);
+    if (!saved.ExitedWith(0))
+        return "the save fails with no fault injected: " + saved.Describe();
+    baseline.after = ReadFolder(paths.game);
+    if (baseline.after == baseline.before)
+        return "the save changed nothing";
+    // A backup this save made holds what its file held before the save.
+    for (const auto& [name, bytes] : baseline.after) {
+        if (name.ends_with(".bak") && !baseline.before.contains(name)) {
+            const auto original = baseline.before.find(name.substr(0, name.size() - 4));
+            if (original == baseline.before.end() || original->second != bytes)
+                return "the save's backup " + name + " is not what its file held";
+        }
+    }
+    const ProcessResult next = RunProcess(scenario.nextRun(paths), paths.root, paths.root);
+    const std::string& notice = scenario.noticeOnStdout ? next.out : next.err;
+    if (!next.ExitedWith(0) || !notice.empty())
+        return "the run after a save that nothing interrupted: " + next.Describe() + "; says: " + notice;
+    if (const std::string mismatch = Mismatch(ReadFolder(paths.game), baseline.after, baseline.before);
+        !mismatch.empty())
+        return "the run after a save that nothing interrupted changed the folder: " + mismatch;
+    return {};
+}
+
+// Kills the save in the prepared folder, and records the calls of the
+// recovery after it, which must finish or undo it as the scenario says.
+std::string Interrupt(const Scenario& scenario, Baseline& baseline)
+{
+    const Interruption& interruption = *scenario.interruption;
+    const RunPaths prepared = PathsIn(baseline.prepared.Path());
+    const fs::path killTrace = prepared.root / "kill-trace.txt";
+    const ProcessResult killed = RunTraced(InjectingStrace(interruption.at, Fault::Kill, killTrace),
+                                           scenario.save(prepared), prepared);
+    fs::remove(killTrace);
+    if (killed.signal != SIGKILL)
+        return "the save was not killed at " + interruption.at.call + " #"
+               + std::to_string(interruption.at.number) + ": " + killed.Describe();
+
+    model_test::CTempFolder run;
+    const RunPaths paths = CopyPrepared(baseline, run.Path());
+    const fs::path trace = paths.root / "trace.txt";
+    const ProcessResult recovered = RunTraced(CountingStrace(trace), scenario.nextRun(paths), paths);
+    if (!recovered.ExitedWith(0))
+        return "the recovery of the killed save: " + recovered.Describe();
+    const FolderState& expected = interruption.finished ? baseline.after : baseline.before;
+    if (const std::string mismatch = Mismatch(ReadFolder(paths.game), expected, baseline.before);
+        !mismatch.empty())
+        return std::string("the recovery of the killed save does not ")
+               + (interruption.finished ? "finish" : "undo") + " it: " + mismatch;
+    return FolderCalls(ReadText(trace), paths.game, baseline.points);
+}
+
 std::string MakeBaseline(const Scenario& scenario, Baseline& baseline)
 {
     const RunPaths prepared = PathsIn(baseline.prepared.Path());
@@ -83,35 +139,11 @@ std::string MakeBaseline(const Scenario& scenario, Baseline& baseline)
     model_test::CTempFolder run;
     const RunPaths paths = CopyPrepared(baseline, run.Path());
     const fs::path trace = paths.root / "trace.txt";
-    std::vector<std::string> command = CountingStrace(trace);
-    for (std::string& arg : scenario.command(paths))
-        command.push_back(std::move(arg));
-    const ProcessResult saved = RunProcess(command, paths.root, paths.root, TracedEnvironment());
-    if (!saved.ExitedWith(0))
-        return "the save fails with no fault injected: " + saved.Describe();
-    baseline.after = ReadFolder(paths.game);
-    if (baseline.after == baseline.before)
-        return "the save changed nothing";
-    // A backup this save made holds what its file held before the save.
-    for (const auto& [name, bytes] : baseline.after)
-        if (name.ends_with(".bak") && !baseline.before.contains(name)) {
-            const auto original = baseline.before.find(name.substr(0, name.size() - 4));
-            if (original == baseline.before.end() || original->second != bytes)
-                return "the save's backup " + name + " is not what its file held";
-        }
-
-    // With nothing to put right, the next run says nothing and leaves all as it is.
-    const ProcessResult next = RunProcess(scenario.nextRun(paths), paths.root, paths.root);
-    const std::string& notice = scenario.noticeOnStdout ? next.out : next.err;
-    if (!next.ExitedWith(0) || !notice.empty())
-        return "the run after a save that nothing interrupted: " + next.Describe() + "; says: " + notice;
-    if (const std::string mismatch = Mismatch(ReadFolder(paths.game), baseline.after, baseline.before);
-        !mismatch.empty())
-        return "the run after a save that nothing interrupted changed the folder: " + mismatch;
-
-    std::string problem;
-    FolderCalls(ReadText(trace), paths.game, baseline.points, problem);
-    return problem;
+    if (std::string problem = RecordSave(scenario, baseline, paths, trace); !problem.empty())
+        return problem;
+    if (scenario.interruption)
+        return Interrupt(scenario, baseline);   // the faults go into the recovery
+    return FolderCalls(ReadText(trace), paths.game, baseline.points);
 }
 
 } // namespace
@@ -119,11 +151,25 @@ std::string MakeBaseline(const Scenario& scenario, Baseline& baseline)
 const std::vector<Scenario>& Scenarios()
 {
     static const std::vector<Scenario> scenarios = {
-        {"BattleSave", nullptr, DriverSave, DriverRecover, true},
-        {"CliImport", WriteMoneyJson, CliImport, CliList, false},
-        {"CliRestore", ImportBeforeRestore, CliRestore, CliList, false},
+        {"BattleSave", nullptr, DriverSave, DriverRecover, true, std::nullopt},
+        {"CliImport", WriteMoneyJson, CliImport, CliList, false, std::nullopt},
+        {"CliRestore", ImportBeforeRestore, CliRestore, CliList, false, std::nullopt},
+        // The battle save killed as it replaces its second file (the first
+        // holds the new content), and as it keeps the first backup (all three
+        // do): the recovery, faulted in turn, must undo the one, finish the other.
+        {"BattleRecoveryUndoing", nullptr, DriverSave, DriverRecover, true,
+         Interruption{{"rename", 2, ""}, false}},
+        {"BattleRecoveryFinishing", nullptr, DriverSave, DriverRecover, true,
+         Interruption{{"rename", 4, ""}, true}},
     };
     return scenarios;
+}
+
+ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,
+                        const RunPaths& paths)
+{
+    strace.insert(strace.end(), command.begin(), command.end());
+    return RunProcess(strace, paths.root, paths.root, TracedEnvironment());
 }
 
 RunPaths CopyPrepared(const Baseline& baseline, const fs::path& root)

@@ -1,13 +1,15 @@
 // The saves the crash tests interrupt, and what each does when nothing
-// interrupts it: the folder before and after, and its system calls that
-// touch the game folder.
+// interrupts it: the folder before and after, and the system calls that
+// touch the game folder of the run the faults go into.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FolderState.h"
+#include "ProcessRun.h"
 #include "StraceFaults.h"
 #include "model/ModelTestSupport.h"
 
@@ -20,33 +22,51 @@ struct RunPaths {
     fs::path game;
 };
 
+// Where a save is killed before its recovery is put to the test.
+struct Interruption {
+    FaultPoint at;
+    bool finished;   // the recovery finishes the save; otherwise it undoes it
+};
+
 struct Scenario {
     const char* name;
-    // Readies a fresh copy of the demo folder for the command; may be null.
+    // Readies a fresh copy of the demo folder for the save; may be null.
     void (*prepare)(const RunPaths&);
     // The command that saves, and the run after it, which must put right
     // whatever the save left half done.
-    std::vector<std::string> (*command)(const RunPaths&);
+    std::vector<std::string> (*save)(const RunPaths&);
     std::vector<std::string> (*nextRun)(const RunPaths&);
     // Where the next run tells what it put right: standard output or error.
     bool noticeOnStdout;
+    // Without one, the faults go into the save; with one, into the first
+    // run after the save was killed there.
+    std::optional<Interruption> interruption;
+
+    std::vector<std::string> Faulted(const RunPaths& paths) const
+    {
+        return interruption ? nextRun(paths) : save(paths);
+    }
 };
 
 const std::vector<Scenario>& Scenarios();
 
 struct Baseline {
-    model_test::CTempFolder prepared;   // root of a prepared run, the save not yet made
-    FolderState before;
-    FolderState after;                // once the save is done
-    std::vector<FaultPoint> points;   // the save's calls that touch the game folder
+    model_test::CTempFolder prepared;   // root of a run, ready for the faulted command
+    FolderState before;                 // the game folder before the save
+    FolderState after;                  // once the save is done
+    std::vector<FaultPoint> points;     // the faulted command's calls that touch the game folder
 };
 
 // The scenario's baseline, made on first use; null with the reason when the
-// save does not even work without a fault.
+// scenario does not even work without a fault.
 const Baseline* BaselineOf(const Scenario& scenario, std::string& problem);
 
 // A fresh copy of the prepared folder under root (absolute, links resolved:
 // strace shows paths that way).
 RunPaths CopyPrepared(const Baseline& baseline, const fs::path& root);
+
+// Runs command under strace (given with its options) in paths.root.
+ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,
+                        const RunPaths& paths);
 
 } // namespace crash_test

@@ -122,8 +122,7 @@ std::vector<std::string> TracedEnvironment()
     return {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"};
 }
 
-bool FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points,
-                 std::string& problem)
+std::string FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points)
 {
     points.clear();
     std::map<std::pair<std::string, std::string>, int> counted;   // by process and call
@@ -141,10 +140,10 @@ bool FolderCalls(const std::string& trace, const fs::path& folder, std::vector<F
         }
     }
     if (points.empty())
-        problem = "no system call touched " + folder.string();
-    else if (processes.size() > 1)   // strace counts calls per process: a point would hit several
-        problem = "more than one process touched " + folder.string();
-    return problem.empty();
+        return "no system call touched " + folder.string();
+    if (processes.size() > 1)   // strace counts calls per process: a point would hit several
+        return "more than one process touched " + folder.string();
+    return {};
 }
 
 std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder)

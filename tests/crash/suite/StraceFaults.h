@@ -37,9 +37,8 @@ std::vector<std::string> InjectingStrace(const FaultPoint& point, Fault fault, c
 // the fault points. A fault anywhere else (the dynamic loader, locale files,
 // a sanitizer's own calls, writing to standard output) would test the C
 // library and Qt rather than the save, and make the runs slow and noisy.
-// False with the reason when the trace cannot be used.
-bool FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points,
-                 std::string& problem);
+// Empty, or why the trace cannot be used.
+std::string FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points);
 
 // The call an InjectingStrace run hit, shown as FaultPoint::shown; empty
 // when the fault was never injected.
