@@ -8,12 +8,23 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <tuple>
 
 #include <signal.h>
 
 #include "ProcessRun.h"
 #include "SaveScenarios.h"
+
+namespace crash_test {
+
+// How gtest shows a fault in the names of the tests.
+void PrintTo(Fault fault, std::ostream* os)
+{
+    *os << (fault == Fault::Error ? "EIO" : "SIGKILL");
+}
+
+} // namespace crash_test
 
 namespace {
 

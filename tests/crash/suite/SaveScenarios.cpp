@@ -25,17 +25,6 @@ void WriteMoneyJson(const RunPaths& paths)
     std::ofstream(MoneyJson(paths)) << R"({"money": 4321})" << '\n';
 }
 
-// A backup to restore: the edited slot's first import keeps it as .bak.
-void ImportBeforeRestore(const RunPaths& paths)
-{
-    WriteMoneyJson(paths);
-    const ProcessResult imported =
-        RunProcess({kCli, "import", (paths.game / kEditedSlot).string(), MoneyJson(paths).string()},
-                   paths.root, paths.root);
-    if (!imported.ExitedWith(0))
-        throw std::runtime_error("the import before the restore failed: " + imported.Describe());
-}
-
 // The driver: a battle saved from the editor, slot, battle and common file at once.
 std::vector<std::string> DriverSave(const RunPaths& paths)
 {
@@ -50,6 +39,15 @@ std::vector<std::string> DriverRecover(const RunPaths& paths)
 std::vector<std::string> CliImport(const RunPaths& paths)
 {
     return {kCli, "import", (paths.game / kEditedSlot).string(), MoneyJson(paths).string()};
+}
+
+// A backup to restore: the edited slot's first import keeps it as .bak.
+void ImportBeforeRestore(const RunPaths& paths)
+{
+    WriteMoneyJson(paths);
+    const ProcessResult imported = RunProcess(CliImport(paths), paths.root, paths.root);
+    if (!imported.ExitedWith(0))
+        throw std::runtime_error("the import before the restore failed: " + imported.Describe());
 }
 
 // Writes the backup into the file, and keeps what the file held as .bak.1.

@@ -108,12 +108,10 @@ std::vector<std::string> CountingStrace(const fs::path& traceFile)
 
 std::vector<std::string> InjectingStrace(const FaultPoint& point, Fault fault, const fs::path& traceFile)
 {
-    const std::string what = fault == Fault::Error ? "error=EIO" : "signal=SIGKILL";
-    return {"strace", "-f",
-            "-qq",    "-y",
-            "-o",     traceFile.string(),
-            "-e",     "trace=" + point.call,
-            "-e",     "inject=" + point.call + ":" + what + ":when=" + std::to_string(point.number)};
+    const std::string inject = point.call + (fault == Fault::Error ? ":error=EIO" : ":signal=SIGKILL")
+                               + ":when=" + std::to_string(point.number);
+    return {"strace",          "-f", "-qq", "-y", "-o", traceFile.string(), "-e", "trace=" + point.call, "-e",
+            "inject=" + inject};
 }
 
 std::vector<std::string> TracedEnvironment()
