@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
@@ -15,10 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 struct CliResult {
     int exitCode = -1;
@@ -94,11 +99,75 @@ inline ::testing::AssertionResult SameBytes(const QByteArray& actual, const QByt
     return failure;
 }
 
+// A folder's entries (as CliTest::Entries lists them) with name among them.
+inline QStringList WithEntry(QStringList names, const QString& name)
+{
+    if (!names.contains(name))
+        names << name;
+    names.sort();
+    return names;
+}
+
 // As root, file permissions do not stop writes; tests that rely on them skip.
 inline bool RunningAsRoot()
 {
     return ::geteuid() == 0;
 }
+
+// The permission bits of the entry at path itself (a link is not followed);
+// -1 when there is none.
+inline int ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A file outside the game folder for a planted link to point at (or, when
+// missing, the name a dangling link leads to). Whatever the tool does in the
+// folder, it stays exactly as it was.
+class OutsideFile {
+public:
+    explicit OutsideFile(const QByteArray& bytes = "someone else's file\n", bool exists = true,
+                         const QString& name = QStringLiteral("victim"))
+        : m_path(m_dir.filePath(name)), m_bytes(bytes), m_exists(exists)
+    {
+        if (!exists)
+            return;
+        QFile file(m_path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+    }
+
+    const QString& Path() const { return m_path; }
+
+    ::testing::AssertionResult Untouched() const
+    {
+        const QFileInfo info(m_path);
+        if (!m_exists) {
+            if (info.exists() || info.isSymLink())
+                return ::testing::AssertionFailure() << "a file was made at " << m_path.toStdString();
+            return ::testing::AssertionSuccess();
+        }
+        if (info.isSymLink() || !info.isFile())
+            return ::testing::AssertionFailure() << m_path.toStdString() << " is no longer a regular file";
+        if (ModeOf(m_path) != 0600)
+            return ::testing::AssertionFailure() << "mode " << QString::number(ModeOf(m_path), 8).toStdString()
+                                                 << " instead of 600";
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return ::testing::AssertionFailure() << "cannot read " << m_path.toStdString();
+        const QByteArray now = file.readAll();
+        return now == m_bytes ? ::testing::AssertionSuccess()
+                              : ::testing::AssertionFailure() << "its content changed to " << now.left(80).toStdString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_exists;
+};
 
 class CliTest : public ::testing::Test {
 protected:
@@ -127,22 +196,81 @@ protected:
     // standard input.
     CliResult Run(const QStringList& arguments, const QByteArray& input = {}, const QString& workDir = {}) const
     {
-        QProcess process;
-        process.setProgram(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli"));
-        process.setArguments(arguments);
-        process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
-        process.start();
+        return Finish(*Start(arguments, workDir), input);
+    }
+
+    // Starts the tool in the copied folder (or in workDir) and returns at
+    // once; inChild runs in the new process before the tool does.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& workDir = {},
+                                    const std::function<void()>& inChild = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli"));
+        process->setArguments(arguments);
+        process->setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+        if (inChild)
+            process->setChildProcessModifier(inChild);
+        process->start();
+        return process;
+    }
+
+    // Gives a started tool its standard input and waits for it to end. A tool
+    // that does not end within timeoutMs is killed; exitCode is then -1.
+    static CliResult Finish(QProcess& process, const QByteArray& input = {}, int timeoutMs = 20000)
+    {
         CliResult result;
         if (!process.waitForStarted(10000))
             return result;
         process.write(input);
         process.closeWriteChannel();
-        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        if (process.exitStatus() != QProcess::NormalExit)
             return result;
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
         result.err = QString::fromUtf8(process.readAllStandardError());
         return result;
+    }
+
+    // Runs the tool and fails the test unless it ended within limitMs: what
+    // it must refuse, it refuses without waiting on anything.
+    CliResult RunPromptly(const QStringList& arguments, const QByteArray& input = {}, qint64 limitMs = 1000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const auto tool = Start(arguments);
+        const CliResult result = Finish(*tool, input, int(5 * limitMs));
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_LT(elapsed, limitMs) << arguments.join(u' ').toStdString() << " took " << elapsed << " ms";
+        return result;
+    }
+
+    // Waits until a started import blocks reading its JSON from standard
+    // input. It reads FILE before its JSON, so from then on a test can change
+    // FILE between the tool's read and its write, as the game would.
+    static bool WaitUntilReadingInput(QProcess& process, int timeoutMs = 5000)
+    {
+        if (!process.waitForStarted(10000))
+            return false;
+        QFile calls(QStringLiteral("/proc/%1/syscall").arg(process.processId()));
+        const QByteArray readingInput = QByteArray::number(SYS_read) + " 0x0 ";
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (!calls.open(QIODevice::ReadOnly))
+                return false;
+            const bool reading = calls.readAll().startsWith(readingInput);
+            calls.close();
+            if (reading)
+                return true;
+            if (process.waitForFinished(1))
+                return false;
+        }
+        return false;
     }
 
     // Exports a file and parses the JSON; fails the test on any error.
@@ -186,6 +314,14 @@ protected:
         if (QFileInfo::exists(PathOf(name + QStringLiteral(".bak"))))
             return ::testing::AssertionFailure() << name.toStdString() << ".bak was made";
         return SameBytes(DiskBytes(name), FixtureBytes(name));
+    }
+
+    // Every entry of the folder by name, hidden ones, links, FIFOs and
+    // folders included: whatever a run leaves behind shows here.
+    QStringList Entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
     }
 
     bool Exists(const QString& name) const { return QFile::exists(m_dir.filePath(name)); }
