@@ -116,6 +116,11 @@ void CUpDown::StepBy(int delta)
 
 void CUpDown::OnArrowPressed(int direction)
 {
+    // The arrows themselves never keep the focus: a press hands it to the
+    // buddy, so the buddy hears that it gained the focus (and the edit that
+    // had it that it lost it) before the step changes its text.
+    if (m_buddy)
+        m_buddy->setFocus(Qt::OtherFocusReason);
     m_nHeldDirection = direction;
     m_held.start();
     Step(direction);

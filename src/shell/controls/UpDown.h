@@ -12,6 +12,8 @@
 // - a result beyond an end goes to the other end when wrapping, else stays
 //   at the end;
 // - the buddy's text is written only when it differs from the result.
+//
+// A press on an arrow moves the keyboard focus into the buddy first.
 #pragma once
 
 #include <QElapsedTimer>

@@ -83,6 +83,56 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"NormalisesTheText", 0, 99, false, "007", -1, "6"}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
+// Records, in order, the focus arriving at or leaving the edits and their
+// changes of text.
+class FocusLog : public QObject {
+public:
+    void Watch(CNumericEdit* edit, const QString& name)
+    {
+        edit->installEventFilter(this);
+        edit->setObjectName(name);
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this, name](const QString& text) { m_entries << name + QStringLiteral(" text ") + text; });
+    }
+
+    QStringList m_entries;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_entries << watched->objectName() + QStringLiteral(" gains focus");
+        else if (event->type() == QEvent::FocusOut)
+            m_entries << watched->objectName() + QStringLiteral(" loses focus");
+        return false;
+    }
+};
+
+TEST_F(UpDownTest, PressingAnArrowMovesTheFocusIntoTheBuddyBeforeTheStep)
+{
+    auto* other = new CNumericEdit(m_window.get());
+    other->setGeometry(10, 50, 60, 20);
+    other->show();
+    m_upDown->SetRange(0, 10);
+    m_edit->setText(QStringLiteral("5"));
+    FocusLog log;
+    log.Watch(m_edit, QStringLiteral("buddy"));
+    log.Watch(other, QStringLiteral("other"));
+
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_TRUE(other->hasFocus());
+    log.m_entries.clear();
+    ClickArrow(+1);
+    EXPECT_EQ(log.m_entries, (QStringList{"other loses focus", "buddy gains focus", "buddy text 6"}));
+    EXPECT_TRUE(m_edit->hasFocus());
+    EXPECT_FALSE(m_upDown->UpButton()->hasFocus());
+
+    // With the focus already there, only the step is heard.
+    log.m_entries.clear();
+    ClickArrow(-1);
+    EXPECT_EQ(log.m_entries, (QStringList{"buddy text 5"}));
+}
+
 TEST_F(UpDownTest, TypedTextIsNeverClamped)
 {
     m_upDown->SetRange(1, 28);
