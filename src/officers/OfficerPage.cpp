@@ -201,7 +201,7 @@ COfficerPage::COfficerPage(const CPageContext& /*context*/, QWidget* parent) : Q
     for (const UpDownRange& range : kRanges)
         FindControl<CUpDown>(this, range.id)->SetRange(range.lower, range.upper);
     m_slider->setRange(0, 100);
-    m_slider->setPageStep(1);
+    m_slider->SetPageSize(1);
 
     connect(m_officerList, &CDropList::userPicked, this, &COfficerPage::OnOfficerPicked);
     connect(FindControl<QPushButton>(this, 11031), &QPushButton::clicked, this, [this] { OnStepOfficer(-1); });

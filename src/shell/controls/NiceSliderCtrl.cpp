@@ -7,12 +7,28 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 CNiceSliderCtrl::CNiceSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 {
     setTickPosition(QSlider::NoTicks);
     setRange(0, 100);
+}
+
+void CNiceSliderCtrl::SetPageSize(int size)
+{
+    m_bOwnPageSize = true;
+    setPageStep(size);
+}
+
+void CNiceSliderCtrl::sliderChange(SliderChange change)
+{
+    if (change == SliderRangeChange && !m_bOwnPageSize) {
+        const long long fifth = (static_cast<long long>(maximum()) - minimum()) / 5;
+        setPageStep(int(std::clamp<long long>(fifth, 1, INT_MAX)));
+    }
+    QSlider::sliderChange(change);
 }
 
 QRect CNiceSliderCtrl::ChannelRect() const
@@ -43,10 +59,12 @@ bool CNiceSliderCtrl::MoveThumbToPoint(const QPoint& point)
     // integer conversion always did.
     const double exact = min + (double(max) - min + 1) * f + 0.5 * (1 - f) - 0.5 * f;
     const long long wanted = static_cast<long long>(std::trunc(exact));
-    const int position = int(std::clamp<long long>(wanted, min, max));
-    if (position == value())
+    // Compared before the range limits it: beyond either end the pointer's
+    // position always differs from the thumb's, so every move there sets the
+    // position (to the end) again and counts as a move.
+    if (wanted == value())
         return false;
-    setValue(position);
+    setValue(int(std::clamp<long long>(wanted, min, max)));
     return true;
 }
 

@@ -14,6 +14,15 @@
 //   The wheel moves the slider only while it has the focus.
 // Setting the range or the value by program reports nothing; pages must not
 // use valueChanged, which fires for both.
+//
+// Page Up and Page Down move by a fifth of the range (at least 1), worked out
+// again whenever the range changes, until the page sets a page size of its
+// own with SetPageSize; from then on it stays as set. (A plain setPageStep
+// lasts only until the next change of the range.)
+//
+// A press or drag beyond either end of the channel leaves the thumb at that
+// end, yet still reports a move (kThumbTrack) for the press, every mouse move
+// and the release there.
 #pragma once
 
 #include <QSlider>
@@ -40,10 +49,14 @@ public:
     // range's minimum to its centre at the maximum.
     QRect ChannelRect() const;
 
+    // The page's own page size, kept whatever range follows.
+    void SetPageSize(int size);
+
 signals:
     void scrolled(int code, int position);
 
 protected:
+    void sliderChange(SliderChange change) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -61,4 +74,6 @@ private:
 
     bool m_bTracking = false;
     bool m_bMoved = false;
+    // The page step follows the range until the page sets one of its own.
+    bool m_bOwnPageSize = false;
 };

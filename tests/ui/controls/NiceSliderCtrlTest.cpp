@@ -62,16 +62,26 @@ protected:
 
 TEST_F(NiceSliderTest, PressPutsTheThumbUnderThePointer)
 {
+    // Beyond an end the pointer's position lies outside the range, so the
+    // release there reports a move once more.
     struct {
         double f;
         int value;
-    } cases[] = {{0.0, 0}, {1.0, 100}, {0.5, 50}, {0.25, 25}, {-0.3, 0}, {1.4, 100}};
+        Notices notices;
+    } cases[] = {
+        {0.0, 0, {{kTrack, 0}, {kPosition, 0}}},
+        {1.0, 100, {{kTrack, 100}, {kPosition, 100}}},
+        {0.5, 50, {{kTrack, 50}, {kPosition, 50}}},
+        {0.25, 25, {{kTrack, 25}, {kPosition, 25}}},
+        {-0.3, 0, {{kTrack, 0}, {kTrack, 0}, {kPosition, 0}}},
+        {1.4, 100, {{kTrack, 100}, {kTrack, 100}, {kPosition, 100}}},
+    };
     for (const auto& c : cases) {
         m_slider->setValue(37);
         Press(At(c.f));
         EXPECT_EQ(m_slider->value(), c.value) << "pressed at " << c.f << " of the channel";
         Release(At(c.f));
-        EXPECT_EQ(Delivered(), (Notices{{kTrack, c.value}, {kPosition, c.value}}));
+        EXPECT_EQ(Delivered(), c.notices) << "pressed at " << c.f << " of the channel";
     }
 }
 
@@ -114,11 +124,104 @@ TEST_F(NiceSliderTest, DragSendsOneTrackPerChangeAndOnePositionAtRelease)
     Move(QPoint(At(0.2).x() + 1, m_channel.center().y() + 3)); // same position
     Move(At(0.2));
     Move(At(1.0));
-    Move(At(1.3)); // beyond the end: still 100
+    Move(At(1.3)); // beyond the end: still 100, yet reported each time
     Move(At(2.0));
     Release(At(2.0));
-    EXPECT_EQ(Delivered(), (Notices{{kTrack, 10}, {kTrack, 20}, {kTrack, 100}, {kPosition, 100}}));
+    EXPECT_EQ(Delivered(), (Notices{{kTrack, 10},
+                                    {kTrack, 20},
+                                    {kTrack, 100},
+                                    {kTrack, 100},
+                                    {kTrack, 100},
+                                    {kTrack, 100},
+                                    {kPosition, 100}}));
     EXPECT_EQ(m_slider->value(), 100);
+}
+
+TEST_F(NiceSliderTest, EveryMoveBeyondAnEndReportsTheEnd)
+{
+    // Three moves beyond the end, one of them to the same point again, and
+    // the way back inside: the thumb stays at the end, but each move out
+    // there is one more thumb-track notice.
+    struct {
+        const char* name;
+        double beyond[3];
+        int end;
+        double back;
+        int backValue;
+    } cases[] = {
+        {"left", {-0.2, -0.6, -0.6}, 0, 0.3, 30},
+        {"right", {1.2, 1.6, 1.6}, 100, 0.7, 70},
+    };
+    for (const auto& c : cases) {
+        m_slider->setValue(50);
+        Press(At(0.5));
+        for (double f : c.beyond) {
+            Move(At(f));
+            EXPECT_EQ(m_slider->value(), c.end) << c.name;
+        }
+        Move(At(c.back));
+        Release(At(c.back));
+        EXPECT_EQ(Delivered(), (Notices{{kTrack, c.end},
+                                        {kTrack, c.end},
+                                        {kTrack, c.end},
+                                        {kTrack, c.backValue},
+                                        {kPosition, c.backValue}}))
+            << c.name;
+    }
+}
+
+TEST_F(NiceSliderTest, APageIsAFifthOfTheRangeUntilThePageSetsItsOwn)
+{
+    struct {
+        int min;
+        int max;
+        int page;
+    } following[] = {{0, 100, 20}, {0, 999999, 199999}, {1, 500, 99}, {2, 100, 19}, {0, 4, 1}, {5, 5, 1}};
+    EXPECT_EQ(m_slider->pageStep(), 20) << "the trackbar's own range 0..100";
+    for (const auto& c : following) {
+        m_slider->setRange(c.min, c.max);
+        EXPECT_EQ(m_slider->pageStep(), c.page) << c.min << ".." << c.max;
+    }
+    m_slider->setMaximum(250);
+    EXPECT_EQ(m_slider->pageStep(), 49) << "a new maximum alone";
+    m_slider->setSingleStep(3);
+    m_slider->setRange(0, 50);
+    EXPECT_EQ(m_slider->pageStep(), 10) << "the line size is no page size";
+
+    // A page size the page sets stays, whatever range follows, even one equal
+    // to the page step of the moment.
+    m_slider->SetPageSize(10);
+    for (const auto& c : following) {
+        m_slider->setRange(c.min, c.max);
+        EXPECT_EQ(m_slider->pageStep(), 10) << c.min << ".." << c.max;
+    }
+    EXPECT_TRUE(Delivered().empty());
+}
+
+TEST_F(NiceSliderTest, PageKeysMoveByAFifthOfTheRange)
+{
+    struct {
+        int max;
+        int from;
+        Qt::Key key;
+        int to;
+        int code;
+    } cases[] = {
+        {100, 10, Qt::Key_PageDown, 30, CNiceSliderCtrl::kPageDown},
+        {100, 30, Qt::Key_PageUp, 10, CNiceSliderCtrl::kPageUp},
+        {100, 90, Qt::Key_PageDown, 100, CNiceSliderCtrl::kPageDown},
+        {999999, 0, Qt::Key_PageDown, 199999, CNiceSliderCtrl::kPageDown},
+        {999999, 500000, Qt::Key_PageUp, 300001, CNiceSliderCtrl::kPageUp},
+    };
+    m_slider->setFocus();
+    for (const auto& c : cases) {
+        m_slider->setMaximum(c.max);
+        m_slider->setValue(c.from);
+        QTest::keyClick(m_slider, c.key);
+        EXPECT_EQ(m_slider->value(), c.to) << c.from << " of " << c.max;
+        EXPECT_EQ(m_notices, (Notices{{c.code, c.to}, {CNiceSliderCtrl::kEndTrack, c.to}})) << c.from;
+        m_notices.clear();
+    }
 }
 
 TEST_F(NiceSliderTest, ReleaseElsewhereMovesOnceMore)
@@ -175,7 +278,7 @@ TEST_F(NiceSliderTest, MoveWithoutPressIsIgnored)
 
 TEST_F(NiceSliderTest, KeysMoveAndReportWithTheTrackbarCodes)
 {
-    m_slider->setPageStep(20);
+    m_slider->SetPageSize(20);
     m_slider->setValue(50);
     m_slider->setFocus();
     struct {
