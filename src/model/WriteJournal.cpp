@@ -1,6 +1,5 @@
 #include "model/WriteJournal.h"
 
-#include <algorithm>
 #include <sstream>
 
 #include "model/FileStamp.h"
@@ -79,8 +78,8 @@ bool Parse(const std::string& text, std::vector<Entry>& entries)
             || !FromHex(backup, entry.backup))
             return false;
         entry.existed = existed != 0;
-        if (!IsBareName(entry.target) || !EndsWith(entry.fresh, kFreshSuffix)
-            || (entry.existed && !EndsWith(entry.kept, kKeptSuffix))
+        if (!IsBareName(entry.target) || !IsBareName(entry.fresh) || !EndsWith(entry.fresh, kFreshSuffix)
+            || (entry.existed && (!IsBareName(entry.kept) || !EndsWith(entry.kept, kKeptSuffix)))
             || (!entry.backup.empty() && entry.backup != entry.target + ".bak"))
             return false;
         entries.push_back(entry);
@@ -88,29 +87,42 @@ bool Parse(const std::string& text, std::vector<Entry>& entries)
     return false;   // no end line: torn while it was written
 }
 
-// The file's whole content; empty when it cannot be read as a save file.
-platform::Bytes ContentOf(const fs::path& path)
+// What a file holds, as far as recovery needs to know. A file that cannot be
+// read because of an I/O error is not taken for anything: recovery then
+// decides nothing and keeps the journal for a later attempt.
+struct Look {
+    bool read = false;      // false: an error stood in the way
+    bool present = false;
+    platform::Bytes bytes;  // empty for something that is no save file (a pipe, a huge file)
+};
+
+Look LookInto(const fs::path& path, std::string& problem)
 {
-    platform::Bytes bytes;
+    Look look;
     platform::FileFacts facts;
-    std::string ignored;
-    if (platform::ReadRegularFile(path, kMaxSaveFileSize, false, bytes, facts, ignored) != platform::ReadStatus::Ok)
-        bytes.clear();
-    return bytes;
+    std::string error;
+    switch (platform::ReadRegularFile(path, kMaxSaveFileSize, false, look.bytes, facts, error)) {
+    case platform::ReadStatus::Ok:
+        look.present = true;
+        break;
+    case platform::ReadStatus::Missing:
+        break;
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::TooLarge:
+        look.present = true;
+        look.bytes.clear();
+        break;
+    case platform::ReadStatus::Failed:
+        problem = "cannot read " + path.filename().string() + ": " + error;
+        return look;
+    }
+    look.read = true;
+    return look;
 }
 
-// True when the file at path holds exactly the content the journal names.
-bool HoldsNewContent(const fs::path& path, const Entry& entry)
+bool HoldsNewContent(const Look& look, const Entry& entry)
 {
-    const platform::Bytes bytes = ContentOf(path);
-    return bytes.size() == entry.newSize && HashBytes(bytes) == entry.newHash;
-}
-
-bool Exists(const fs::path& path)
-{
-    platform::FileFacts facts;
-    std::string ignored;
-    return platform::LookAt(path, facts, ignored) && facts.exists;
+    return look.present && look.bytes.size() == entry.newSize && HashBytes(look.bytes) == entry.newHash;
 }
 
 void RemoveLeftovers(const fs::path& folder)
@@ -128,39 +140,48 @@ void Complete(const fs::path& folder, const std::vector<Entry>& entries, Recover
     std::string error;
     for (const Entry& entry : entries) {
         // A backup that cannot take the kept content is skipped: the save
-        // itself is whole, and an older backup is still a good one.
-        if (entry.existed && Exists(folder / entry.kept)
+        // itself is whole, and an older backup is still a good one. A kept
+        // content already moved is simply not there any more.
+        if (entry.existed
             && (entry.backup.empty() || !platform::Rename(folder / entry.kept, folder / entry.backup, error)))
             platform::Remove(folder / entry.kept, error);
         recovery.completed.push_back(entry.target);
     }
 }
 
-void RollBack(const fs::path& folder, const std::vector<Entry>& entries, Recovery& recovery)
+// Undoes every replacement the journal names. Stops at the first thing it
+// cannot find out or do (the journal then stays, and a later attempt goes
+// on from there: each step leaves a state this function reads right).
+void RollBack(const fs::path& folder, const std::vector<Entry>& entries, const std::vector<Look>& targets,
+              Recovery& recovery)
 {
     std::string error;
-    for (const Entry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
         const fs::path target = folder / entry.target;
         const fs::path kept = folder / entry.kept;
-        if (!HoldsNewContent(target, entry)) {
+        const Look previous = entry.existed ? LookInto(kept, recovery.problem) : Look{true, false, {}};
+        if (!previous.read)
+            return;
+        if (!HoldsNewContent(targets[i], entry)) {
             // Never replaced (it still holds what was kept), or written by
             // another program since: either way not ours to undo.
-            if (entry.existed && Exists(kept)) {
-                if (ContentOf(target) != ContentOf(kept))
+            if (previous.present) {
+                if (targets[i].bytes != previous.bytes)
                     recovery.untouched.push_back(entry.target);
                 platform::Remove(kept, error);
             }
             continue;
         }
-        if (entry.existed && !Exists(kept)) {
+        if (entry.existed && !previous.present) {
             recovery.lost.push_back(entry.target);   // nothing left to put back
             continue;
         }
-        const bool undone = entry.existed ? platform::Rename(kept, target, error) : platform::Remove(target, error);
-        if (undone)
-            recovery.rolledBack.push_back(entry.target);
-        else
+        if (!(entry.existed ? platform::Rename(kept, target, error) : platform::Remove(target, error))) {
             recovery.problem = "cannot put back " + entry.target + ": " + error;
+            return;
+        }
+        recovery.rolledBack.push_back(entry.target);
     }
 }
 
@@ -210,12 +231,19 @@ Recovery RecoverFolder(const fs::path& folder)
         // A torn journal was never followed by a replacement: the files are
         // as they were, and only the leftovers go.
         if (read == platform::ReadStatus::Ok && Parse(std::string(bytes.begin(), bytes.end()), entries)) {
-            const bool allNew = std::all_of(entries.begin(), entries.end(),
-                                            [&](const Entry& e) { return HoldsNewContent(folder / e.target, e); });
+            std::vector<Look> targets;
+            for (const Entry& entry : entries) {
+                targets.push_back(LookInto(folder / entry.target, recovery.problem));
+                if (!targets.back().read)
+                    return recovery;   // the journal stays for the next attempt
+            }
+            bool allNew = true;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                allNew = allNew && HoldsNewContent(targets[i], entries[i]);
             if (allNew)
                 Complete(folder, entries, recovery);
             else
-                RollBack(folder, entries, recovery);
+                RollBack(folder, entries, targets, recovery);
             if (!recovery.problem.empty())
                 return recovery;   // the journal stays for the next attempt
             platform::SyncFolder(folder, error);

@@ -73,7 +73,12 @@ int RunRestore(const QString& path)
         return kExitFileError;
     }
 
-    const bool exists = fs::exists(fs::symlink_status(file, ec));
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
+        PrintError(QStringLiteral("%1: cannot be read (%2); ").arg(path, Text(ec.message())) + unchanged);
+        return kExitFileError;
+    }
+    const bool exists = fs::exists(status);
     Bytes current;
     CFileStamp stamp;
     if (exists && !Read(file, current, &stamp)) {
