@@ -275,6 +275,82 @@ TEST_F(FirstPageDriver, TheUpDownsHaveTheirRangesAndSteps)
     EXPECT_EQ(First().m_nSliderTarget, kShareEdit);
 }
 
+TEST_F(FirstPageDriver, TheSliderDrivesTheEditWhoseArrowWasPressedLast)
+{
+    // The player clicks into one edit, then into the other, then presses the
+    // first one's up arrow: that edit takes the focus back, and the slider,
+    // clicked in its middle next, moves it and not the edit clicked last.
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        int upDown;
+    };
+    const Case cases[] = {
+        {"share's arrow after the money", kShareEdit, kMoneyEdit, 1087},
+        {"money's arrow after the share", kMoneyEdit, kShareEdit, 1086},
+    };
+    const QByteArray start = FixtureBytes(SlotName(0));
+    const int share = ByteAt(start, kShareOffset);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(0, 0);
+        QTest::mouseClick(Edit(c.first), Qt::LeftButton);
+        QTest::mouseClick(Edit(c.second), Qt::LeftButton);
+        ASSERT_EQ(First().m_nSliderTarget, c.second);
+        QTest::mouseClick(FindControl<CUpDown>(&First(), c.upDown)->UpButton(), Qt::LeftButton);
+        EXPECT_TRUE(Edit(c.first)->hasFocus());
+        EXPECT_EQ(First().m_nSliderTarget, c.first);
+        const QString secondText = Edit(c.second)->text();
+
+        ClickSlider(0.5);
+        const int middle = Slider()->value();
+        EXPECT_EQ(Edit(c.first)->text(), QString::number(middle));
+        EXPECT_EQ(Edit(c.second)->text(), secondText);
+        EXPECT_EQ(Slider()->maximum(), c.first == kShareEdit ? 100 : 999999);
+
+        Save();
+        QByteArray expected = SavedUnchanged(start);
+        PutInt32(expected, kMoneyOffset, c.first == kMoneyEdit ? middle : 999999);
+        PutBytes(expected, kShareOffset, {c.first == kShareEdit ? middle : share});
+        EXPECT_TRUE(SameBytes(DiskBytes(SlotName(0)), expected));
+        WriteFile(SlotName(0), start);
+    }
+}
+
+TEST_F(FirstPageDriver, PageKeysOnTheSliderMoveAFifthOfTheEditsRange)
+{
+    Open(0, 0);
+    // A click on the thumb where it stands gives the slider the keyboard
+    // without moving it.
+    TypeInto(Edit(kShareEdit), QStringLiteral("10"));
+    ClickSlider(0.1);
+    ASSERT_TRUE(Slider()->hasFocus());
+    ASSERT_EQ(Edit(kShareEdit)->text(), QStringLiteral("10"));
+    struct Step {
+        Qt::Key key;
+        const char* text;
+    };
+    for (const Step& step : {Step{Qt::Key_PageDown, "30"}, Step{Qt::Key_PageDown, "50"}, Step{Qt::Key_PageUp, "30"}}) {
+        QTest::keyClick(Slider(), step.key);
+        EXPECT_EQ(Edit(kShareEdit)->text(), QString::fromUtf8(step.text)) << step.text;
+        EXPECT_EQ(Edit(kFictionEdit)->text(), QString::number(100 - QString::fromUtf8(step.text).toInt()));
+    }
+
+    TypeInto(Edit(kMoneyEdit), QStringLiteral("0"));
+    ClickSlider(0.0);
+    ASSERT_TRUE(Slider()->hasFocus());
+    for (const Step& step : {Step{Qt::Key_PageDown, "199999"}, Step{Qt::Key_PageDown, "399998"},
+                             Step{Qt::Key_PageUp, "199999"}}) {
+        QTest::keyClick(Slider(), step.key);
+        EXPECT_EQ(Edit(kMoneyEdit)->text(), QString::fromUtf8(step.text)) << step.text;
+    }
+
+    Save();
+    EXPECT_EQ(Int32At(DiskBytes(SlotName(0)), kMoneyOffset), 199999);
+    EXPECT_EQ(ByteAt(DiskBytes(SlotName(0)), kShareOffset), 30);
+}
+
 TEST_F(FirstPageTest, TheSliderDrivesNothingBeforeASlotIsOpened)
 {
     EXPECT_EQ(First().m_nSliderTarget, 0);

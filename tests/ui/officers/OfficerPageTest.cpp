@@ -588,6 +588,79 @@ TEST_F(OfficerPageTest, TheSliderRaisesTheRulesOfTheEditItMoves)
     EXPECT_EQ(Edit(kExpEdit)->text(), QStringLiteral("0"));
 }
 
+TEST_F(OfficerPageTest, TheSliderDrivesTheEditWhoseArrowWasPressedLast)
+{
+    // A click into one edit, then into another, then the first one's up
+    // arrow: the arrow takes the focus back into its edit, so the slider,
+    // pressed next, moves that edit and not the one clicked last.
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        int upDown;
+        int field;
+    };
+    const Case cases[] = {
+        {"defence's arrow after attack", kDefenceEdit, kAttackEdit, 12004, kDefence},
+        {"attack's arrow after defence", kAttackEdit, kDefenceEdit, 12003, kAttack},
+        {"force's arrow after luck", kForceEdit, kLuckEdit, 12008, kForce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreFixture(kSlot0);
+        SaveUneditedAsReference(0, kOfficerTab);
+        ShowOfficer(10);
+        ClickInto(c.first);
+        ClickInto(c.second);
+        ASSERT_EQ(Page()->GetSliderEdit(), c.second);
+        const QString secondText = Edit(c.second)->text();
+        QTest::mouseClick(Control<CUpDown>(Page(), c.upDown)->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), Edit(c.first));
+        EXPECT_EQ(Page()->GetSliderEdit(), c.first);
+
+        DragSliderTo(0.5);
+        const int middle = Slider()->value();
+        EXPECT_EQ(Edit(c.first)->text(), QString::number(middle));
+        EXPECT_EQ(Edit(c.second)->text(), secondText);
+
+        Save();
+        // The right column shows its values doubled and stores them halved.
+        const int stored = c.field >= kForce ? middle / 2 : middle;
+        ExpectFile(kSlot0, {{OfficerOffset(10, c.field), stored}});
+    }
+}
+
+TEST_F(OfficerPageTest, PageKeysOnTheSliderMoveOneStepWhateverTheRange)
+{
+    SaveUneditedAsReference(0, kOfficerTab);
+    ShowOfficer(10);
+    struct Case {
+        int edit;
+        std::vector<Qt::Key> keys;
+        int moved;   // from where the press put the thumb
+    };
+    const Case cases[] = {
+        {kAttackEdit, {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp}, -1},
+        {kHpEdit, {Qt::Key_PageDown, Qt::Key_PageDown}, +2},
+    };
+    BytePatches expected;
+    for (const Case& c : cases) {
+        ClickInto(c.edit);
+        DragSliderTo(0.5);
+        ASSERT_TRUE(Slider()->hasFocus());
+        const int pressed = Slider()->value();
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(Slider(), key);
+        EXPECT_EQ(Edit(c.edit)->text(), QString::number(pressed + c.moved)) << c.edit;
+        if (c.edit == kHpEdit)
+            PatchInt16(expected, OfficerOffset(10, kHp), pressed + c.moved);
+        else
+            expected[OfficerOffset(10, kAttack)] = pressed + c.moved;
+    }
+    Save();
+    ExpectFile(kSlot0, expected);
+}
+
 TEST_F(OfficerPageTest, TheArrowsOfAnUpDownBindTheSliderToTheirEdit)
 {
     Open();
