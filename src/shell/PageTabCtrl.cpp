@@ -1,6 +1,8 @@
 #include "shell/PageTabCtrl.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include "items/ConsumablesPage.h"
@@ -52,11 +54,29 @@ void CPageTabCtrl::keyPressEvent(QKeyEvent* event)
 
 bool CPageTabCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == tabBar() && event->type() == QEvent::Wheel) {
+    if (watched != tabBar())
+        return QTabWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Wheel) {
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int tab = tabBar()->tabAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && tab >= 0 && tab != m_nCurPage)
+            OnTabPressed();
+    }
     return QTabWidget::eventFilter(watched, event);
+}
+
+void CPageTabCtrl::OnTabPressed()
+{
+    // A press on another tab takes the keyboard focus into the tab control,
+    // so the control that had it hears that it lost it, and the page left
+    // behind keeps no control of its own to give the focus back to.
+    QWidget* current = widget(m_nCurPage);
+    if (current && current->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
 }
 
 void CPageTabCtrl::OnTabChanged(int index)
@@ -64,8 +84,20 @@ void CPageTabCtrl::OnTabChanged(int index)
     if (index < 0 || index == m_nCurPage)
         return;
     m_nCurPage = index;
-    // The page shown takes the keyboard focus, on its first focusable control.
     QWidget* page = widget(index);
-    if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first))
-        first->setFocus(Qt::TabFocusReason);
+    if (QWidget* control = FirstTabStop(page))
+        control->setFocus(Qt::TabFocusReason);
+    else
+        page->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* CPageTabCtrl::FirstTabStop(QWidget* page)
+{
+    // The controls follow the template's order in the focus chain.
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
 }

@@ -33,11 +33,18 @@ public:
 protected:
     // Keys a tab widget would take from the controls of its pages.
     void keyPressEvent(QKeyEvent* event) override;
-    // Turns of the wheel over the tab strip.
+    // Turns of the wheel over the tab strip, and presses on its tabs.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A left press on a tab other than the one shown, before the tab bar
+    // handles it.
+    void OnTabPressed();
+    // Shows the page picked: it takes the keyboard focus on its first tab
+    // stop (selecting an edit's text, as Tab does), or itself without one.
     void OnTabChanged(int index);
+    // The first visible, enabled control of the page that Tab reaches.
+    static QWidget* FirstTabStop(QWidget* page);
 
     const CPageContext& m_context;
 };

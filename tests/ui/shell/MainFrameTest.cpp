@@ -137,6 +137,99 @@ TEST_F(MainFrameTest, OnlyAClickOnATabChangesThePage)
     EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
 }
 
+// The ids of the pages' controls that gain the focus, in order; 0 for a page
+// itself.
+class PageFocusLog : public QObject {
+public:
+    explicit PageFocusLog(CPageTabCtrl& tabs) : m_tabs(tabs) { qApp->installEventFilter(this); }
+    ~PageFocusLog() override { qApp->removeEventFilter(this); }
+
+    QList<int> m_gained;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn && widget && m_tabs.isAncestorOf(widget) && widget != m_tabs.tabBar())
+            m_gained.append(widget->property("controlId").toInt());
+        return false;
+    }
+
+private:
+    CPageTabCtrl& m_tabs;
+};
+
+TEST_F(MainFrameTest, APageShownByItsTabTakesTheFocusOnItsFirstTabStop)
+{
+    // The first control of each page's template that Tab reaches, or 0 where
+    // a page shows none: the battle page has only its note outside a battle,
+    // and read-only edits first in a prepared or running battle.
+    struct Case {
+        int slot;
+        int firstTabStop[6];
+    };
+    const Case cases[] = {
+        {0, {1083, 1005, 1007, 1027, 0, 1100}},
+        {1, {1083, 1005, 1007, 1027, 1205, 1100}},
+        {2, {1083, 1005, 1007, 1027, 1106, 1100}},
+    };
+    CMainFrame frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    PromptRecorder prompts;
+    CPageTabCtrl& tabs = Pages(frame);
+    QTabBar* bar = tabs.tabBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        OpenSlot(frame, prompts, c.slot);
+        ASSERT_TRUE(ShowAndActivate(&frame));
+        // Each page is left from a control other than its first, and every
+        // page is reached from another one, the first page last.
+        for (int tab : {1, 2, 3, 4, 5, 0, 3, 0}) {
+            PageFocusLog log(tabs);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            ASSERT_EQ(tabs.m_nCurPage, tab);
+            QWidget* page = tabs.widget(tab);
+            const int id = c.firstTabStop[tab];
+            QWidget* expected = id ? FindControl<QWidget>(page, id) : page;
+            ASSERT_NE(expected, nullptr) << id;
+            EXPECT_EQ(QApplication::focusWidget(), expected) << "tab " << tab;
+            // Straight there: no control of the page left before gets the
+            // focus back on the way.
+            EXPECT_EQ(log.m_gained, QList<int>{id}) << "tab " << tab;
+            if (tab == 0) {
+                QTest::mouseClick(FindControl<QWidget>(page, 1084), Qt::LeftButton);
+            } else if (tab == 3) {
+                QTest::mouseClick(FindControl<QWidget>(page, 11004), Qt::LeftButton);
+            }
+        }
+    }
+
+    // A click on the tab shown leaves the focus where it is.
+    QWidget* share = FindControl<QWidget>(tabs.widget(0), 1084);
+    ASSERT_EQ(QApplication::focusWidget(), share);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(QApplication::focusWidget(), share);
+}
+
+TEST_F(MainFrameTest, TypingRightAfterATabSwitchReplacesTheFirstEditsText)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    PromptRecorder prompts;
+    OpenSlot(frame, prompts, 0);
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    QTabBar* bar = Pages(frame).tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    auto* money = FindControl<QLineEdit>(Pages(frame).widget(0), 1083);
+    EXPECT_EQ(money->text(), QStringLiteral("7"));
+
+    frame.m_actSave->trigger();
+    const QByteArray saved = DiskBytes(QStringLiteral("SV00D.E5S"));
+    EXPECT_EQ(saved.mid(50, 4), QByteArray("\x07\0\0\0", 4));
+}
+
 TEST_F(MainFrameTest, UsagePageShowsTheTitleAndTheHelpTextFromItsTop)
 {
     const QStringList lines = HelpText().split(QStringLiteral("\r\n"));
