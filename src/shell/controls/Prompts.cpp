@@ -12,33 +12,12 @@
 
 namespace {
 
-MessageHandler& MessageSeam()
+// The one handler of each kind, found by its type: each kind has a
+// signature of its own, so no two kinds share a handler.
+template <typename Handler>
+Handler& Seam()
 {
-    static MessageHandler handler;
-    return handler;
-}
-
-SoundHandler& SoundSeam()
-{
-    static SoundHandler handler;
-    return handler;
-}
-
-ModalHandler& ModalSeam()
-{
-    static ModalHandler handler;
-    return handler;
-}
-
-UrlHandler& UrlSeam()
-{
-    static UrlHandler handler;
-    return handler;
-}
-
-BeepHandler& BeepSeam()
-{
-    static BeepHandler handler;
+    static Handler handler;
     return handler;
 }
 
@@ -93,13 +72,13 @@ int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIco
                 const QString& caption)
 {
     const MessageRecord message{parent, text, caption, buttons, icon};
-    const MessageHandler handler = MessageSeam();
+    const MessageHandler handler = Seam<MessageHandler>();
     return handler ? handler(message) : ShowRealMessage(message);
 }
 
 void PlaySoundCue(int cue)
 {
-    const SoundHandler handler = SoundSeam();
+    const SoundHandler handler = Seam<SoundHandler>();
     if (handler)
         handler(cue);
     else
@@ -108,19 +87,19 @@ void PlaySoundCue(int cue)
 
 int RunModal(QDialog& dialog)
 {
-    const ModalHandler handler = ModalSeam();
+    const ModalHandler handler = Seam<ModalHandler>();
     return handler ? handler(dialog) : dialog.exec();
 }
 
 bool OpenUrl(const QUrl& url)
 {
-    const UrlHandler handler = UrlSeam();
+    const UrlHandler handler = Seam<UrlHandler>();
     return handler ? handler(url) : QDesktopServices::openUrl(url);
 }
 
 void Beep()
 {
-    const BeepHandler handler = BeepSeam();
+    const BeepHandler handler = Seam<BeepHandler>();
     if (handler)
         handler();
     else
@@ -129,25 +108,25 @@ void Beep()
 
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
-    return std::exchange(MessageSeam(), std::move(handler));
+    return std::exchange(Seam<MessageHandler>(), std::move(handler));
 }
 
 SoundHandler SetSoundHandler(SoundHandler handler)
 {
-    return std::exchange(SoundSeam(), std::move(handler));
+    return std::exchange(Seam<SoundHandler>(), std::move(handler));
 }
 
 ModalHandler SetModalHandler(ModalHandler handler)
 {
-    return std::exchange(ModalSeam(), std::move(handler));
+    return std::exchange(Seam<ModalHandler>(), std::move(handler));
 }
 
 UrlHandler SetUrlHandler(UrlHandler handler)
 {
-    return std::exchange(UrlSeam(), std::move(handler));
+    return std::exchange(Seam<UrlHandler>(), std::move(handler));
 }
 
 BeepHandler SetBeepHandler(BeepHandler handler)
 {
-    return std::exchange(BeepSeam(), std::move(handler));
+    return std::exchange(Seam<BeepHandler>(), std::move(handler));
 }
