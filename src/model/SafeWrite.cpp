@@ -8,6 +8,7 @@
 #include <set>
 
 #include "model/FileSystem.h"
+#include "model/SafeWriteTesting.h"
 #include "model/WriteJournal.h"
 
 namespace fs = std::filesystem;

@@ -89,9 +89,3 @@ std::string RecoverInterruptedSave(const std::filesystem::path& folder);
 // this run replaces "<path>.bak": restoring a backup must not overwrite the
 // very backup it restores from.
 void KeepNoBackupOf(const std::string& path);
-
-// Tests only: forget which files were backed up in this run; and make every
-// later write (backups included) fail, as on a full disk, once the bytes
-// written since this call exceed the given number (-1: never fail).
-void ResetBackupsForTesting();
-void FailWritesAfterForTesting(long long bytes);

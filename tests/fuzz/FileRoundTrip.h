@@ -13,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "model/CommonFile.h"
 #include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
 
 namespace fuzz {

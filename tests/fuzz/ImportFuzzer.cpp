@@ -21,6 +21,7 @@
 #include "SaveDiff.h"
 #include "SaveListings.h"
 #include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "model/CommonFile.h"
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
 
 namespace {

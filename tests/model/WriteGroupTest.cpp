@@ -10,6 +10,7 @@
 
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "model/NameTables.h"
-#include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 #include "officers/BattlePage.h"
 #include "officers/BattleUnitDlg.h"
 #include "shell/controls/ReportList.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "items/FirstPage.h"
-#include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 #include "shell/TalvenorView.h"
 #include "ui/support/DemoFolder.h"
 #include "ui/support/ShellDriver.h"

@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 
+#include "model/SafeWriteTesting.h"
 #include "ui/items/ItemsTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/CommonFile.h"
-#include "model/SafeWrite.h"
+#include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
 
 class DemoFolderTest : public ::testing::Test {
