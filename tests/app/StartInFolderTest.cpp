@@ -1,7 +1,7 @@
-// Starts the real editor, headless, and lets it quit once its window is shown
-// (TALVENOR_QUIT_WHEN_SHOWN): a folder it cannot enter or a command line it
-// rejects would stop it at a message box instead, which the test sees as a
-// start that never ends.
+// Starts the editor's start-up probe (the editor's own start-up, quitting
+// once its window is shown), headless: a folder it cannot enter or a command
+// line it rejects would stop it at a message box instead, which the test sees
+// as a start that never ends.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -40,14 +40,13 @@ TEST_P(StartInFolderTest, OpensAFolderNamedLikeAQtOption)
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("TALVENOR_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     editor.setProcessEnvironment(environment);
     editor.setProcessChannelMode(QProcess::MergedChannels);
     editor.setWorkingDirectory(parent.path());
     QStringList arguments;
     for (const std::string& argument : GetParam())
         arguments.append(QString::fromStdString(argument));
-    editor.start(QStringLiteral(TALVENOR_BIN_DIR "/talvenor"), arguments);
+    editor.start(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), arguments);
     ASSERT_TRUE(editor.waitForStarted(10000)) << editor.errorString().toStdString();
 
     const bool finished = editor.waitForFinished(20000);

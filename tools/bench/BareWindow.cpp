@@ -2,9 +2,8 @@
 // talvenor-startbench compares the editor's start-up with. A plain Qt main
 // window with the editor's menu captions, a status bar and an empty centre,
 // fixed to the editor's size, started like the editor (application object,
-// change into the game folder, show). With TALVENOR_QUIT_WHEN_SHOWN set it
-// quits at the same point as the editor: right after its first expose, which
-// paints it. Without it, it stays open until closed.
+// change into the game folder, show). It quits at the same point as the
+// editor's start-up probe: right after its first expose, which paints it.
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -13,7 +12,7 @@
 
 #include <cstdio>
 
-#include "app/QuitWhenShown.h"
+#include "QuitWhenShown.h"
 
 int main(int argc, char** argv)
 {
@@ -47,7 +46,7 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Talvenor"));
     window.setFixedSize(size);
 
-    CQuitWhenShown quitWhenShown(window);
+    new CQuitWhenShown(window);
     window.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // How to run: configure with -DTALVENOR_BUILD_BENCHMARKS=ON, build the target
-// talvenor-startbench (it builds talvenor and talvenor-bare-window beside it)
+// talvenor-startbench (it builds talvenor-startprobe and talvenor-bare-window
+// beside it)
 // and start
 //
 //     QT_QPA_PLATFORM=offscreen <build>/bin/talvenor-startbench [GAME_DIR] [RUNS]
@@ -11,9 +12,9 @@
 //
 // Two measurements:
 //
-// 1. Start-up. The editor (with TALVENOR_QUIT_WHEN_SHOWN set, so it quits
-//    right after its main window's first paint) and talvenor-bare-window (a
-//    plain Qt main window of the same size that quits at the same point) are
+// 1. Start-up. talvenor-startprobe (the editor's start-up, quitting right
+//    after its main window's first paint) and talvenor-bare-window (a plain
+//    Qt main window of the same size that quits at the same point) are
 //    started RUNS times each, alternately, after one untimed start of each.
 //    Each run is timed from the start of the process to its exit. It prints
 //    both medians and their ratio; the target is 1.5 or less.
@@ -80,9 +81,6 @@ double Max(const std::vector<double>& values)
 std::optional<double> TimeOneStart(const QString& program, const QStringList& args)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TALVENOR_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
 
     QElapsedTimer clock;
@@ -106,7 +104,7 @@ std::optional<double> TimeOneStart(const QString& program, const QStringList& ar
 bool RunStartup(const QString& gameDir, int runs)
 {
     const QString binDir = QCoreApplication::applicationDirPath();
-    const QString editor = binDir + QStringLiteral("/talvenor");
+    const QString editor = binDir + QStringLiteral("/talvenor-startprobe");
     const QString bare = binDir + QStringLiteral("/talvenor-bare-window");
 
     // The floor gets the editor's exact window size.
@@ -142,7 +140,7 @@ bool RunStartup(const QString& gameDir, int runs)
     }
 
     const double ratio = Median(editorMs) / Median(bareMs);
-    std::printf("  talvenor               median %7.1f ms   min %7.1f   max %7.1f\n", Median(editorMs),
+    std::printf("  talvenor-startprobe    median %7.1f ms   min %7.1f   max %7.1f\n", Median(editorMs),
                 *std::min_element(editorMs.begin(), editorMs.end()), Max(editorMs));
     std::printf("  talvenor-bare-window   median %7.1f ms   min %7.1f   max %7.1f\n", Median(bareMs),
                 *std::min_element(bareMs.begin(), bareMs.end()), Max(bareMs));

@@ -1,7 +1,7 @@
-// For start-up timing: with TALVENOR_QUIT_WHEN_SHOWN set, a program quits
-// right after its window's first expose, whose handling paints the window.
-// The editor and the bare window of the start-up benchmark share it, so that
-// both stop at the same point.
+// For start-up timing: a program quits right after its window's first expose,
+// whose handling paints the window. The editor's start-up probe and the bare
+// window of the start-up benchmark share it, so that both stop at the same
+// point.
 #pragma once
 
 #include <QApplication>
@@ -11,10 +11,10 @@
 
 class CQuitWhenShown : public QObject {
 public:
-    explicit CQuitWhenShown(const QWidget& window) : m_window(window)
+    // Owned by the window it watches.
+    explicit CQuitWhenShown(QWidget& window) : QObject(&window), m_window(window)
     {
-        if (qEnvironmentVariableIsSet("TALVENOR_QUIT_WHEN_SHOWN"))
-            qApp->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
