@@ -117,7 +117,16 @@ for elf in "$editor" "$module" "$cli"; do
 done
 nm -D --defined-only "$module" | grep -qw PlayTalvenorSound || fail "$module lacks PlayTalvenorSound"
 mkdir -m 700 "$work/runtime"
-(cd "$game" && XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen TALVENOR_QUIT_WHEN_SHOWN=1 timeout 60 "$root/usr/bin/talvenor" "$game") ||
-  fail "the installed editor did not start and quit cleanly"
+# The editor has no switch to quit by itself: it must still be running after
+# a few seconds, in the game folder it was given (a failed start would have
+# ended, or would be waiting at its message box in the folder it started in).
+(cd / && XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$root/usr/bin/talvenor" "$game") &
+editor_pid=$!
+sleep 3
+kill -0 "$editor_pid" 2> /dev/null || fail "the installed editor did not keep running"
+[ "$(readlink -f "/proc/$editor_pid/cwd")" = "$(readlink -f "$game")" ] ||
+  { kill "$editor_pid"; fail "the installed editor did not enter the game folder"; }
+kill "$editor_pid"
+wait "$editor_pid" 2> /dev/null || true
 
 echo "package.sh: OK in $((SECONDS - started)) s: $deb ($(stat -c %s "$deb") bytes, version $version)"
