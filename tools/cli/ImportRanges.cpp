@@ -1,19 +1,25 @@
 #include "ImportRanges.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "SaveListings.h"
+#include "model/GameLimits.h"
 #include "model/ItemSlot.h"
+#include "model/NameTables.h"
 
 namespace import_ranges {
 
 namespace {
 
-constexpr int kMaxLevel = 50;
 constexpr int kNoItem = kEmptyCode;
 
 const CAllowedValues& NoItemOnly(int s)
 {
-    static const CAllowedValues emptySlot = CAllowedValues::OneOf({kNoItem}).Described(QStringLiteral("255 when code is 255"));
-    static const CAllowedValues accessory = CAllowedValues::OneOf({kNoItem}).Described(QStringLiteral("255 for an accessory"));
+    static const CAllowedValues emptySlot =
+        CAllowedValues::OneOf({kNoItem}).Described(QStringLiteral("%1 when code is %1").arg(kNoItem));
+    static const CAllowedValues accessory =
+        CAllowedValues::OneOf({kNoItem}).Described(QStringLiteral("%1 for an accessory").arg(kNoItem));
     return s == 2 ? accessory : emptySlot;
 }
 
@@ -21,25 +27,25 @@ const CAllowedValues& NoItemOnly(int s)
 
 const CAllowedValues& Money()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 999999);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kMaxMoney);
     return allowed;
 }
 
 const CAllowedValues& HistoricalPercent()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 100);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kMaxHistoricalPercent);
     return allowed;
 }
 
 const CAllowedValues& DeployableUnits()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, 15);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinDeployableUnits, kMaxDeployableUnits);
     return allowed;
 }
 
 const CAllowedValues& ConsumableCount()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 99);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kMaxConsumableCount);
     return allowed;
 }
 
@@ -57,13 +63,13 @@ const CAllowedValues& WarehouseCode()
 
 const CAllowedValues& WarehouseLevel()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, 28);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinItemLevel, kMaxItemLevel);
     return allowed;
 }
 
 const CAllowedValues& WarehouseExp()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 99).Or(255);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kMaxItemExp).Or(kNoValue);
     return allowed;
 }
 
@@ -75,40 +81,42 @@ const CAllowedValues& OfficerIndex()
 
 const CAllowedValues& OfficerLevel()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, kMaxLevel);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinOfficerLevel, kMaxOfficerLevel);
     return allowed;
 }
 
 const CAllowedValues& OfficerExp(int level)
 {
-    static const CAllowedValues belowTop = CAllowedValues::Range(0, 99).Described(QStringLiteral("0..99 below level 50"));
-    static const CAllowedValues atTop = CAllowedValues::OneOf({255}).Described(QStringLiteral("255 at level 50"));
-    return level >= kMaxLevel ? atTop : belowTop;
+    static const CAllowedValues belowTop = CAllowedValues::Range(0, kMaxOfficerExp).Described(
+        QStringLiteral("0..%1 below level %2").arg(kMaxOfficerExp).arg(kMaxOfficerLevel));
+    static const CAllowedValues atTop = CAllowedValues::OneOf({kNoValue}).Described(
+        QStringLiteral("%1 at level %2").arg(kNoValue).arg(kMaxOfficerLevel));
+    return level >= kMaxOfficerLevel ? atTop : belowTop;
 }
 
 const CAllowedValues& OfficerHp()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, 500);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinOfficerHp, kMaxOfficerHp);
     return allowed;
 }
 
 const CAllowedValues& OfficerMp()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, 250);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinOfficerMp, kMaxOfficerMp);
     return allowed;
 }
 
 const CAllowedValues& UnitClass()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 52);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kUnitClassCount - 1);
     return allowed;
 }
 
 const CAllowedValues& OfficerStat(int k)
 {
     // Attack to morale are stored as shown; force to luck in units of 2 points.
-    static const CAllowedValues shownAsStored = CAllowedValues::Range(1, 255);
-    static const CAllowedValues halved = CAllowedValues::Range(1, 50);
+    static const CAllowedValues shownAsStored = CAllowedValues::Range(kMinOfficerStat, kMaxOfficerStat);
+    static const CAllowedValues halved = CAllowedValues::Range(kMinOfficerStat, kMaxHalvedOfficerStat);
     return k < 5 ? shownAsStored : halved;
 }
 
@@ -122,13 +130,13 @@ const CAllowedValues& EquipmentCode(int s)
 
 const CAllowedValues& EquipmentLevel(int s, int code)
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(1, 28);
+    static const CAllowedValues allowed = CAllowedValues::Range(kMinItemLevel, kMaxItemLevel);
     return s == 2 || code == kNoItem ? NoItemOnly(s) : allowed;
 }
 
 const CAllowedValues& EquipmentExp(int s, int code)
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 99);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kMaxItemExp);
     return s == 2 || code == kNoItem ? NoItemOnly(s) : allowed;
 }
 
@@ -139,13 +147,13 @@ CAllowedValues CurrentTurn(int turnLimit)
 
 const CAllowedValues& Season()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 4);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kSeasonCount - 1);
     return allowed;
 }
 
 const CAllowedValues& Weather()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 5);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, kWeatherPerSeason - 1);
     return allowed;
 }
 
@@ -157,7 +165,7 @@ const CAllowedValues& UnitRecord()
 
 const CAllowedValues& UnitHp()
 {
-    static const CAllowedValues allowed = CAllowedValues::Range(0, 32767);
+    static const CAllowedValues allowed = CAllowedValues::Range(0, std::numeric_limits<std::int16_t>::max());
     return allowed;
 }
 
@@ -175,19 +183,30 @@ const CAllowedValues& ActionState()
 const CAllowedValues& UnitLevel(int k)
 {
     // Reduced, normal, raised; attack and defence are raised further.
-    static const CAllowedValues strong = CAllowedValues::OneOf({0, 3, 7});
-    static const CAllowedValues other = CAllowedValues::OneOf({0, 3, 6});
+    static const CAllowedValues strong =
+        CAllowedValues::OneOf({kReducedUnitLevel, kNormalUnitLevel, kRaisedStrongUnitLevel});
+    static const CAllowedValues other =
+        CAllowedValues::OneOf({kReducedUnitLevel, kNormalUnitLevel, kRaisedUnitLevel});
     return k < 2 ? strong : other;
 }
 
 const CAllowedValues& UnitStatus()
 {
     static const CAllowedValues allowed = [] {
+        // The flags are distinct bits: a sum of distinct flags is any number
+        // made of their bits alone.
+        constexpr int kAllFlags = kStuckFlag | kSealedFlag | kConfusedFlag | kPoisonedFlag;
         std::vector<int> sums;
-        for (int sum = 0; sum <= 30; sum += 2)
-            sums.push_back(sum);
+        for (int sum = 0; sum <= kAllFlags; ++sum)
+            if ((sum & ~kAllFlags) == 0)
+                sums.push_back(sum);
         return CAllowedValues::OneOf(sums).Described(
-            QStringLiteral("0..30 as a sum of distinct values among 2, 4, 8, 16"));
+            QStringLiteral("0..%1 as a sum of distinct values among %2, %3, %4, %5")
+                .arg(kAllFlags)
+                .arg(kStuckFlag)
+                .arg(kSealedFlag)
+                .arg(kConfusedFlag)
+                .arg(kPoisonedFlag));
     }();
     return allowed;
 }
