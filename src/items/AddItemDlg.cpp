@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "items/SoundCue.h"
 #include "items/WarehousePage.h"
+#include "model/GameLimits.h"
 #include "shell/controls/Decimal.h"
 #include "shell/controls/DropList.h"
 #include "shell/controls/NumericEdit.h"
@@ -28,8 +30,6 @@ constexpr CtlSpec kControls[] = {
 };
 constexpr CItemDlgBase::ControlIds kIds{1078, 1055, 1057, 1059, 1065, 1121, 1067, 1056, 1066};
 
-constexpr int kMaxLevel = 28;
-constexpr std::uint8_t kNone = 255;
 constexpr int kReadChars = 39;
 
 } // namespace
@@ -73,13 +73,13 @@ void CAddItemDlg::OnItemPicked(int index)
 {
     LastAddCode = index;
     ApplyItemChoice(LastAddCode);
-    PlaySoundCue(159);
+    PlaySoundCue(kSelectionCue);
 }
 
 void CAddItemDlg::OnMax()
 {
-    PlaySoundCue(162);
-    m_levelEdit->SetText(QString::number(kMaxLevel));
+    PlaySoundCue(kDialogCue);
+    m_levelEdit->SetText(QString::number(kMaxItemLevel));
     // The rule has closed the experience edit; it keeps showing 0, and 0 is
     // what "추가" takes from it.
     m_expEdit->SetText(QStringLiteral("0"));
@@ -92,13 +92,13 @@ void CAddItemDlg::OnAdd()
     const QString expText = m_expEdit->text().left(kReadChars);
 
     if (levelText == u"-")
-        m_level = kNone;
+        m_level = kNoValue;
     else
-        m_level = static_cast<std::uint8_t>(std::min(ParseInt(levelText), kMaxLevel));
-    m_exp = expText == u"-" ? kNone : static_cast<std::uint8_t>(ParseInt(expText));
+        m_level = static_cast<std::uint8_t>(std::min(ParseInt(levelText), kMaxItemLevel));
+    m_exp = expText == u"-" ? kNoValue : static_cast<std::uint8_t>(ParseInt(expText));
     m_code = static_cast<std::uint8_t>(LastAddCode);
     LastAddLevel = m_level;
 
-    PlaySoundCue(161);
+    PlaySoundCue(kConfirmCue);
     accept();
 }

@@ -2,10 +2,11 @@
 
 #include <QDialog>
 
+#include "items/SoundCue.h"
 #include "shell/controls/Prompts.h"
 
 void OnCloseSound(QDialog& dialog)
 {
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     dialog.reject();
 }

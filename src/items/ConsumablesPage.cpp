@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "items/ListColour.h"
 #include "items/QuantityDlg.h"
+#include "items/SoundCue.h"
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
 #include "shell/IconLists.h"
@@ -26,8 +29,6 @@ constexpr CtlSpec kControls[] = {
 
 enum Column { kNameColumn = 0, kCountColumn = 1 };
 
-const QColor kListColour(200, 200, 255);
-constexpr int kMaxCount = 99;
 constexpr int kStep = 10;
 constexpr int kReadChars = 49;          // what the store and the buttons read of a count
 constexpr int kDialogTextChars = 255;   // what the prompt takes of a name
@@ -40,7 +41,7 @@ CConsumablesPage::CConsumablesPage(const CPageContext& context, QWidget* parent)
     BuildFromTemplate(this, kTemplate, kControls);
     m_list = FindControl<CReportList>(this, 1007);
     m_list->SetHotTracking(true);
-    m_list->SetColors(kListColour, Qt::black);
+    m_list->SetColors(kItemListColour, Qt::black);
     const int columnWidth = m_list->contentsRect().width() / 2 - 2;
     m_list->AddColumn(QStringLiteral("아이템"), columnWidth);
     m_list->AddColumn(QStringLiteral("갯수"), columnWidth);
@@ -69,7 +70,7 @@ void CConsumablesPage::StoreToSlot()
 {
     for (int k = 0; k < m_list->RowCount() && k < kConsumableCount; ++k) {
         const int count = CountByte(k);
-        theSlotFile.SetConsumableCount(k, count < kMaxCount + 1 ? count : kMaxCount);
+        theSlotFile.SetConsumableCount(k, count < kMaxConsumableCount + 1 ? count : kMaxConsumableCount);
     }
 }
 
@@ -89,7 +90,7 @@ void CConsumablesPage::OnListClick(int row)
         return;
     CQuantityDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(kDialogTextChars),
                         ParseInt(m_list->Text(row, kCountColumn)), row, this);
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     if (RunModal(dialog) == QDialog::Accepted)
         SetCount(row, dialog.m_nCount);
 }
@@ -97,13 +98,13 @@ void CConsumablesPage::OnListClick(int row)
 void CConsumablesPage::OnAllMax()
 {
     for (int row = 0; row < m_list->RowCount(); ++row)
-        SetCount(row, kMaxCount);
+        SetCount(row, kMaxConsumableCount);
 }
 
 void CConsumablesPage::OnAllPlus10()
 {
     for (int row = 0; row < m_list->RowCount(); ++row)
-        SetCount(row, std::min(CountByte(row) + kStep, kMaxCount));
+        SetCount(row, std::min(CountByte(row) + kStep, kMaxConsumableCount));
 }
 
 void CConsumablesPage::OnAllMinus10()

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "items/TreasureCatalogDlg.h"
+#include "model/GameLimits.h"
 #include "model/SaveFile.h"
 #include "shell/TalvenorDoc.h"
 #include "shell/controls/Decimal.h"
@@ -39,8 +40,6 @@ constexpr CtlSpec kControls[] = {
 
 constexpr int kMoneyEdit = 1083;
 constexpr int kShareEdit = 1084;
-constexpr int kMaxMoney = 999999;
-constexpr int kMaxShare = 100;
 constexpr int kReadChars = 49;
 
 } // namespace
@@ -61,7 +60,7 @@ CFirstPage::CFirstPage(const CPageContext& context, QWidget* parent) : QWidget(p
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_title->setPalette(blue);
 
-    m_shareUpDown->SetRange(0, kMaxShare);
+    m_shareUpDown->SetRange(0, kMaxHistoricalPercent);
     m_moneyUpDown->SetRange(0, kMaxMoney);
     m_moneyUpDown->SetAcceleration({{0, 100}, {2, 1000}, {4, 5000}});
 
@@ -121,7 +120,7 @@ void CFirstPage::RefreshFromSlot()
     const int share = theSlotFile.GetHistoricalPercent();
     m_money->SetText(QString::number(theSlotFile.GetMoney()));
     m_share->SetText(QString::number(share));
-    m_fiction->SetText(QString::number(kMaxShare - share));
+    m_fiction->SetText(QString::number(kMaxHistoricalPercent - share));
     m_title->setText(TitleText());
     m_fileName->setText(QString::fromStdString(theSlotFile.GetSlotFilePath()));
 }
@@ -134,7 +133,7 @@ void CFirstPage::StoreToSlot()
     theSlotFile.SetMoney(std::clamp(money, 0, kMaxMoney));
 
     const int share = ParseInt(m_share->text().left(kReadChars));
-    if (share >= 0 && share <= kMaxShare)
+    if (share >= 0 && share <= kMaxHistoricalPercent)
         theSlotFile.SetHistoricalPercent(share);
 }
 
@@ -151,7 +150,7 @@ void CFirstPage::OnShareNotice()
     m_slider->setMaximum(m_shareUpDown->Upper());
     m_slider->setValue(share);
     m_nSliderTarget = kShareEdit;
-    m_fiction->SetText(QString::number(kMaxShare - static_cast<long long>(share)));
+    m_fiction->SetText(QString::number(kMaxHistoricalPercent - static_cast<long long>(share)));
 }
 
 void CFirstPage::OnSliderScroll()

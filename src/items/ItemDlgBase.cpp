@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "items/CloseSound.h"
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "shell/IconLists.h"
 #include "shell/controls/DropList.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int kMinLevel = 1;
-constexpr int kMaxLevel = 28;
-constexpr int kMaxExp = 99;
 constexpr int kEditChars = 2;
 
 } // namespace
@@ -34,9 +32,9 @@ CItemDlgBase::CItemDlgBase(const CIconLists& icons, const TemplateSpec& tmpl, st
     for (int code = 0; code < kItemCount; ++code)
         m_items->addItem(QString::fromUtf8(GetItemName(code)));
 
-    FindControl<CUpDown>(this, ids.levelUpDown)->SetRange(kMinLevel, kMaxLevel);
+    FindControl<CUpDown>(this, ids.levelUpDown)->SetRange(kMinItemLevel, kMaxItemLevel);
     m_levelEdit->SetMaxChars(kEditChars);
-    FindControl<CUpDown>(this, ids.expUpDown)->SetRange(0, kMaxExp);
+    FindControl<CUpDown>(this, ids.expUpDown)->SetRange(0, kMaxItemExp);
     m_expEdit->SetMaxChars(kEditChars);
 
     connect(m_levelEdit, &QLineEdit::textChanged, this, &CItemDlgBase::OnLevelChange);

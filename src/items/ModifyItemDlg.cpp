@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "items/SoundCue.h"
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "shell/controls/Decimal.h"
 #include "shell/controls/DropList.h"
@@ -26,8 +28,6 @@ constexpr CtlSpec kControls[] = {
 };
 constexpr CItemDlgBase::ControlIds kIds{1079, 1060, 1061, 1062, 1064, 1122, 1123, 1063, 1002};
 
-constexpr int kMaxLevel = 28;
-constexpr std::uint8_t kNone = 255;
 constexpr int kReadChars = 31;
 
 // The last item whose name equals the text exactly, else the first item, as
@@ -104,13 +104,13 @@ void CModifyItemDlg::OnItemPicked(int index)
 {
     m_nCode = index;
     ApplyItemChoice(m_nCode);
-    PlaySoundCue(159);
+    PlaySoundCue(kSelectionCue);
 }
 
 void CModifyItemDlg::OnMax()
 {
-    PlaySoundCue(162);
-    m_levelEdit->SetText(QString::number(kMaxLevel));
+    PlaySoundCue(kDialogCue);
+    m_levelEdit->SetText(QString::number(kMaxItemLevel));
     m_acceptButton->setFocus(Qt::OtherFocusReason);
 }
 
@@ -120,15 +120,15 @@ void CModifyItemDlg::OnModify()
     const QString expText = m_expEdit->text().left(kReadChars);
 
     if (levelText == u"-") {
-        m_level = kNone;
-        m_exp = kNone;
+        m_level = kNoValue;
+        m_exp = kNoValue;
     } else {
         const int level = ParseInt(levelText);
         m_level = static_cast<std::uint8_t>(level);
-        m_exp = level < ItemLevelCap(m_nCode) ? static_cast<std::uint8_t>(ParseInt(expText)) : kNone;
+        m_exp = level < ItemLevelCap(m_nCode) ? static_cast<std::uint8_t>(ParseInt(expText)) : kNoValue;
     }
     m_code = static_cast<std::uint8_t>(m_nCode);
 
-    PlaySoundCue(161);
+    PlaySoundCue(kConfirmCue);
     accept();
 }

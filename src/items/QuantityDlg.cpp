@@ -4,6 +4,8 @@
 #include <QLabel>
 
 #include "items/CloseSound.h"
+#include "items/SoundCue.h"
+#include "model/GameLimits.h"
 #include "shell/IconLists.h"
 #include "shell/controls/Decimal.h"
 #include "shell/controls/DialogTemplate.h"
@@ -25,7 +27,6 @@ constexpr CtlSpec kControls[] = {
     {1078, CtlKind::PushButton, "닫기", 79, 60, 44, 14},
 };
 
-constexpr int kMaxCount = 99;
 constexpr int kEditChars = 2;
 constexpr int kReadChars = 254;
 
@@ -60,7 +61,7 @@ CQuantityDlg::CQuantityDlg(const CIconLists& icons, const QString& name, int cou
 
 void CQuantityDlg::OnInitDialog(const CIconLists& icons)
 {
-    FindControl<CUpDown>(this, 1072)->SetRange(0, kMaxCount);
+    FindControl<CUpDown>(this, 1072)->SetRange(0, kMaxConsumableCount);
     m_edit->SetMaxChars(kEditChars);
     m_edit->SetText(QString::number(m_nCount));
     FindControl<QLabel>(this, 1075)->setText(m_szName);
@@ -73,13 +74,13 @@ void CQuantityDlg::OnInitDialog(const CIconLists& icons)
 
 void CQuantityDlg::OnMax()
 {
-    m_edit->SetText(QString::number(kMaxCount));
+    m_edit->SetText(QString::number(kMaxConsumableCount));
     FindControl<QAbstractButton>(this, 1008)->setFocus(Qt::OtherFocusReason);
 }
 
 void CQuantityDlg::OnConfirm()
 {
     m_nCount = ParseInt(m_edit->text().left(kReadChars));
-    PlaySoundCue(161);
+    PlaySoundCue(kConfirmCue);
     accept();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "items/CloseSound.h"
+#include "items/ListColour.h"
 #include "model/CommonFile.h"
 #include "model/ItemSlot.h"
 #include "model/NameTables.h"
@@ -32,7 +33,6 @@ constexpr int kFirstEndingBox = 1191;
 enum Column { kNumberColumn = 0, kNameColumn = 1 };
 constexpr int kNumberWidth = 50;
 constexpr int kNameWidth = 100;
-const QColor kListColour(200, 200, 255);
 
 QAbstractButton* EndingBox(const QWidget* dialog, int e)
 {
@@ -58,7 +58,7 @@ void CTreasureCatalogDlg::OnInitDialog(const CIconLists& icons)
 {
     m_list->SetCheckBoxes(true);
     m_list->SetHotTracking(true);
-    m_list->SetColors(kListColour, Qt::black);
+    m_list->SetColors(kItemListColour, Qt::black);
     m_list->AddColumn(QStringLiteral("NO."), kNumberWidth);
     m_list->AddColumn(QStringLiteral("아이템"), kNameWidth);
     m_list->DeleteAllRows();

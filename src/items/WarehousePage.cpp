@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 
 #include "items/AddItemDlg.h"
+#include "items/ListColour.h"
 #include "items/ListSorter.h"
 #include "items/ModifyItemDlg.h"
+#include "items/SoundCue.h"
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
 #include "shell/IconLists.h"
@@ -31,10 +34,8 @@ constexpr CtlSpec kControls[] = {
 
 enum Column { kNameColumn = 0, kLevelColumn = 1, kExpColumn = 2 };
 
-const QColor kListColour(200, 200, 255);
-const QString kNoValue = QStringLiteral("-");
-const QString kMaxExp = QStringLiteral("MAX");
-constexpr std::uint8_t kNone = 255;
+const QString kNoValueText = QStringLiteral("-");
+const QString kMaxExpText = QStringLiteral("MAX");
 constexpr int kReadChars = 249;         // what the store reads of a row's text
 constexpr int kDialogTextChars = 255;   // what the modify dialog takes of it
 
@@ -42,8 +43,10 @@ constexpr int kDialogTextChars = 255;   // what the modify dialog takes of it
 QStringList RowTexts(ItemSlot item)
 {
     const bool levelled = item.Code < kFirstAccessoryCode;
-    const QString level = levelled ? QString::number(item.Level) : kNoValue;
-    const QString exp = !levelled ? kNoValue : item.Exp == kNone ? kMaxExp : QString::number(item.Exp);
+    const QString level = levelled ? QString::number(item.Level) : kNoValueText;
+    const QString exp = !levelled              ? kNoValueText
+                        : item.Exp == kNoValue ? kMaxExpText
+                                               : QString::number(item.Exp);
     return {QString::fromUtf8(GetItemName(item.Code)), level, exp};
 }
 
@@ -57,7 +60,7 @@ CWarehousePage::CWarehousePage(const CPageContext& context, QWidget* parent) : Q
     BuildFromTemplate(this, kTemplate, kControls);
     m_list = FindControl<CReportList>(this, 1005);
     m_list->SetHotTracking(true);
-    m_list->SetColors(kListColour, Qt::black);
+    m_list->SetColors(kItemListColour, Qt::black);
     m_list->AddColumn(QStringLiteral("아이템"), 125);
     m_list->AddColumn(QStringLiteral("Level"), 55);
     m_list->AddColumn(QStringLiteral("Exp"), 55);
@@ -94,20 +97,21 @@ void CWarehousePage::StoreToSlot()
         const QString exp = m_list->Text(row, kExpColumn).left(kReadChars);
         ItemSlot item;
         item.Code = static_cast<std::uint8_t>(FindItemCode(name.toStdString()));
-        item.Level = level == kNoValue ? kNone : static_cast<std::uint8_t>(ParseInt(level));
-        item.Exp = exp == kMaxExp || exp == kNoValue ? kNone : static_cast<std::uint8_t>(ParseInt(exp));
+        item.Level = level == kNoValueText ? kNoValue : static_cast<std::uint8_t>(ParseInt(level));
+        item.Exp =
+            exp == kMaxExpText || exp == kNoValueText ? kNoValue : static_cast<std::uint8_t>(ParseInt(exp));
         theSlotFile.AddWarehouseItem(item);
     }
 }
 
 void CWarehousePage::OnAdd()
 {
-    if (m_list->RowCount() >= kMaxRows) {
+    if (m_list->RowCount() >= kWarehouseSlots) {
         ShowMessage(this, QStringLiteral("그만좀 넣어."), MsgButtons::Ok, MsgIcon::None,
                     QStringLiteral("창고 입력 초과"));
         return;
     }
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     CAddItemDlg dialog(m_context.icons, this);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
@@ -123,7 +127,7 @@ void CWarehousePage::OnListDblClk(int row)
     CModifyItemDlg dialog(m_context.icons, m_list->Text(row, kNameColumn).left(kDialogTextChars),
                           m_list->Text(row, kLevelColumn).left(kDialogTextChars),
                           m_list->Text(row, kExpColumn).left(kDialogTextChars), this);
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     m_list->DeleteRow(row);

@@ -32,8 +32,6 @@ public:
     void RefreshFromSlot();
     void StoreToSlot();
 
-    static constexpr int kMaxRows = 200;
-
 private:
     void OnAdd();
     void OnListDblClk(int row);
