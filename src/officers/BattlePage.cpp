@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "officers/BattleUnitDlg.h"
+#include "officers/FocusIfShown.h"
 #include "shell/TalvenorDoc.h"
 #include "shell/controls/DialogTemplate.h"
 #include "shell/controls/DropList.h"
@@ -47,27 +49,13 @@ constexpr int kDetailButton = 1125;
 constexpr int kPreparationFirst = 1201;
 constexpr int kPreparationLast = 1206;
 
-constexpr int kMaxDeployableUnits = 15;
-
 const QString kNotInBattle = QStringLiteral("전투중이 아닙니다. \n\n전투중 세이브파일만 편집가능합니다.");
-
-QString Number(int value)
-{
-    return QString::number(value);
-}
 
 void ShowRange(const QWidget* page, int first, int last, bool shown)
 {
     for (int id = first; id <= last; ++id)
         if (QWidget* control = FindControl<QWidget>(page, id))
             control->setVisible(shown);
-}
-
-// A page that is not shown must not take the keyboard from the one that is.
-void FocusIfShown(QWidget* control)
-{
-    if (control->isVisible())
-        control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -77,7 +65,7 @@ CBattlePage::CBattlePage(const CPageContext& context, QWidget* parent) : QWidget
     BuildFromTemplate(this, kTemplate, kControls);
     m_seasonList = FindControl<CDropList>(this, 1111);
     m_weatherList = FindControl<CDropList>(this, 1112);
-    FindControl<CUpDown>(this, 1203)->SetRange(1, kMaxDeployableUnits);
+    FindControl<CUpDown>(this, 1203)->SetRange(kMinDeployableUnits, kMaxDeployableUnits);
 
     connect(m_seasonList, &CDropList::userPicked, this, &CBattlePage::OnSeasonPicked);
     connect(FindControl<QPushButton>(this, kDetailButton), &QPushButton::clicked, this, &CBattlePage::OnDetailEdit);
@@ -110,7 +98,7 @@ void CBattlePage::RefreshBattlePage()
         ShowBattleGroup(false);
         ShowNote(QString());
         ShowPreparationGroup(true);
-        const QString units = Number(theSlotFile.GetDeployableUnits());
+        const QString units = QString::number(theSlotFile.GetDeployableUnits());
         FindControl<CNumericEdit>(this, 1205)->SetText(units);
         FindControl<CNumericEdit>(this, 1202)->SetText(units);
         FocusIfShown(FindControl<QWidget>(this, 1202));
@@ -138,8 +126,8 @@ void CBattlePage::RefreshBattlePage()
     ShowNote(QString());
 
     const int turnLimit = m_battleFile.GetTurnLimit();
-    FindControl<CNumericEdit>(this, 1106)->SetText(Number(turnLimit));
-    FindControl<CNumericEdit>(this, 1105)->SetText(Number(m_battleFile.GetTurnNumber()));
+    FindControl<CNumericEdit>(this, 1106)->SetText(QString::number(turnLimit));
+    FindControl<CNumericEdit>(this, 1105)->SetText(QString::number(m_battleFile.GetTurnNumber()));
     FindControl<CUpDown>(this, 1104)->SetRange(1, turnLimit);
 
     m_seasonList->clear();

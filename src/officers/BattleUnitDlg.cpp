@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
 #include "shell/controls/DialogTemplate.h"
@@ -90,17 +91,16 @@ struct LevelField {
 };
 
 constexpr LevelField kLevelFields[] = {
-    {&CSaveFile::GetUnitAttackLevel, &CSaveFile::SetUnitAttackLevel, 7},
-    {&CSaveFile::GetUnitDefenceLevel, &CSaveFile::SetUnitDefenceLevel, 7},
-    {&CSaveFile::GetUnitSpiritLevel, &CSaveFile::SetUnitSpiritLevel, 6},
-    {&CSaveFile::GetUnitAgilityLevel, &CSaveFile::SetUnitAgilityLevel, 6},
-    {&CSaveFile::GetUnitMoraleLevel, &CSaveFile::SetUnitMoraleLevel, 6},
+    {&CSaveFile::GetUnitAttackLevel, &CSaveFile::SetUnitAttackLevel, kRaisedStrongUnitLevel},
+    {&CSaveFile::GetUnitDefenceLevel, &CSaveFile::SetUnitDefenceLevel, kRaisedStrongUnitLevel},
+    {&CSaveFile::GetUnitSpiritLevel, &CSaveFile::SetUnitSpiritLevel, kRaisedUnitLevel},
+    {&CSaveFile::GetUnitAgilityLevel, &CSaveFile::SetUnitAgilityLevel, kRaisedUnitLevel},
+    {&CSaveFile::GetUnitMoraleLevel, &CSaveFile::SetUnitMoraleLevel, kRaisedUnitLevel},
 };
 
 constexpr int kReduced = 0;
 constexpr int kNormal = 1;
 constexpr int kRaised = 2;
-constexpr int kNormalLevel = 3;
 // Stored levels from here on are none the buttons write.
 constexpr int kUnusualLevel = 10;
 
@@ -111,7 +111,7 @@ constexpr int LevelButtonId(int g, int column)
 
 int ColumnOfLevel(int level)
 {
-    return level < kNormalLevel ? kReduced : level == kNormalLevel ? kNormal : kRaised;
+    return level < kNormalUnitLevel ? kReduced : level == kNormalUnitLevel ? kNormal : kRaised;
 }
 
 // The ailment boxes and the flags they stand for.
@@ -120,8 +120,8 @@ struct Ailment {
     int flag;
 };
 
-constexpr int kPoisoned = 16;
-constexpr Ailment kAilments[] = {{1165, kPoisoned}, {1168, 8}, {1167, 4}, {1166, 2}};
+constexpr Ailment kAilments[] = {
+    {1165, kPoisonedFlag}, {1168, kConfusedFlag}, {1167, kSealedFlag}, {1166, kStuckFlag}};
 
 constexpr int kNotActed = 0;
 constexpr int kCountsAsNotActed = 8;
@@ -129,11 +129,6 @@ constexpr int kCountsAsNotActed = 8;
 bool HasActed(int actionState)
 {
     return actionState != kNotActed && actionState != kCountsAsNotActed;
-}
-
-QString Number(int value)
-{
-    return QString::number(value);
 }
 
 } // namespace
@@ -178,11 +173,11 @@ void CBattleUnitDlg::FillUnitList()
 QStringList CBattleUnitDlg::RowTexts(int unitId, int record) const
 {
     return {QString::fromUtf8(GetUnitName(unitId)),
-            Number(theSlotFile.GetOfficerLevel(unitId)),
-            Number(m_battleFile.GetUnitHp(record)),
-            Number(m_battleFile.GetUnitMp(record)),
+            QString::number(theSlotFile.GetOfficerLevel(unitId)),
+            QString::number(m_battleFile.GetUnitHp(record)),
+            QString::number(m_battleFile.GetUnitMp(record)),
             HasActed(m_battleFile.GetUnitActionState(record)) ? QStringLiteral("X") : QStringLiteral("○"),
-            Number(m_battleFile.GetUnitId(record))};
+            QString::number(m_battleFile.GetUnitId(record))};
 }
 
 int CBattleUnitDlg::SlotOfRecord(int k) const
@@ -211,18 +206,19 @@ void CBattleUnitDlg::ShowUnit(int k)
     const int fullHp = theSlotFile.GetOfficerHp(m_unitId);
     const int fullMp = theSlotFile.GetOfficerMp(m_unitId);
     FindControl<CNumericEdit>(this, 1129)->SetText(QString::fromUtf8(GetUnitName(m_unitId)));
-    FindControl<CNumericEdit>(this, 1131)->SetText(Number(m_battleFile.GetUnitHp(s)));
+    FindControl<CNumericEdit>(this, 1131)->SetText(QString::number(m_battleFile.GetUnitHp(s)));
     FindControl<QLabel>(this, 1155)->setText(QStringLiteral("/ %1").arg(fullHp));
-    FindControl<CNumericEdit>(this, 1132)->SetText(Number(m_battleFile.GetUnitMp(s)));
+    FindControl<CNumericEdit>(this, 1132)->SetText(QString::number(m_battleFile.GetUnitMp(s)));
     FindControl<QLabel>(this, 1156)->setText(QStringLiteral("/ %1").arg(fullMp));
     FindControl<QCheckBox>(this, 1130)->setChecked(HasActed(m_battleFile.GetUnitActionState(s)));
 
     int status = m_battleFile.GetUnitStatus(s);
-    const bool poisoned = status >= kPoisoned;
+    const bool poisoned = status >= kPoisonedFlag;
     if (poisoned)
-        status -= kPoisoned;
+        status -= kPoisonedFlag;
     for (const Ailment& ailment : kAilments)
-        FindControl<QCheckBox>(this, ailment.id)->setChecked(ailment.flag == kPoisoned ? poisoned : (status & ailment.flag) != 0);
+        FindControl<QCheckBox>(this, ailment.id)
+            ->setChecked(ailment.flag == kPoisonedFlag ? poisoned : (status & ailment.flag) != 0);
 
     for (int g = 0; g < kLevelGroups; ++g) {
         // Through a reference: g++ 12's bounds check misreads the index of
@@ -292,9 +288,9 @@ void CBattleUnitDlg::StoreUnit()
     for (int g = 0; g < kLevelGroups; ++g) {
         const LevelField& field = kLevelFields[g];
         if (FindControl<QRadioButton>(this, LevelButtonId(g, kReduced))->isChecked())
-            (m_battleFile.*field.set)(s, 0);
+            (m_battleFile.*field.set)(s, kReducedUnitLevel);
         else if (FindControl<QRadioButton>(this, LevelButtonId(g, kNormal))->isChecked())
-            (m_battleFile.*field.set)(s, kNormalLevel);
+            (m_battleFile.*field.set)(s, kNormalUnitLevel);
         else if (FindControl<QRadioButton>(this, LevelButtonId(g, kRaised))->isChecked()
                  && !m_keepLevel[static_cast<std::size_t>(g)])
             (m_battleFile.*field.set)(s, field.raised);
@@ -343,12 +339,12 @@ void CBattleUnitDlg::OnOk()
 
 void CBattleUnitDlg::OnMaxHp()
 {
-    FindControl<CNumericEdit>(this, 1131)->SetText(Number(theSlotFile.GetOfficerHp(m_unitId)));
+    FindControl<CNumericEdit>(this, 1131)->SetText(QString::number(theSlotFile.GetOfficerHp(m_unitId)));
 }
 
 void CBattleUnitDlg::OnMaxMp()
 {
-    FindControl<CNumericEdit>(this, 1132)->SetText(Number(theSlotFile.GetOfficerMp(m_unitId)));
+    FindControl<CNumericEdit>(this, 1132)->SetText(QString::number(theSlotFile.GetOfficerMp(m_unitId)));
 }
 
 void CBattleUnitDlg::OnSetAllLevels(int column)

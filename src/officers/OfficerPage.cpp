@@ -2,9 +2,12 @@
 
 #include <QPushButton>
 
+#include "items/SoundCue.h"
+#include "model/GameLimits.h"
 #include "model/ItemSlot.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
+#include "officers/FocusIfShown.h"
 #include "shell/controls/DialogTemplate.h"
 #include "shell/controls/DropList.h"
 #include "shell/controls/NiceSliderCtrl.h"
@@ -106,11 +109,29 @@ struct UpDownRange {
     int upper;
 };
 
+// Force to luck are shown doubled.
+constexpr int kMinShownHalvedStat = 2 * kMinOfficerStat;
+constexpr int kMaxShownHalvedStat = 2 * kMaxHalvedOfficerStat;
+
 constexpr UpDownRange kRanges[] = {
-    {12000, 1, 50},   {1120, 1, 99},    {12001, 1, 500},  {12002, 1, 250},  {12003, 1, 255},
-    {12004, 1, 255},  {12005, 1, 255},  {12006, 1, 255},  {12007, 1, 255},  {12008, 2, 100},
-    {12009, 2, 100},  {12010, 2, 100},  {12011, 2, 100},  {12012, 2, 100},  {12013, 1, 28},
-    {12014, 1, 28},   {1171, 0, 99},    {1172, 0, 99},
+    {12000, kMinOfficerLevel, kMaxOfficerLevel},
+    {1120, 1, kMaxOfficerExp},   // the arrows start at 1; a typed 0 is stored
+    {12001, kMinOfficerHp, kMaxOfficerHp},
+    {12002, kMinOfficerMp, kMaxOfficerMp},
+    {12003, kMinOfficerStat, kMaxOfficerStat},
+    {12004, kMinOfficerStat, kMaxOfficerStat},
+    {12005, kMinOfficerStat, kMaxOfficerStat},
+    {12006, kMinOfficerStat, kMaxOfficerStat},
+    {12007, kMinOfficerStat, kMaxOfficerStat},
+    {12008, kMinShownHalvedStat, kMaxShownHalvedStat},
+    {12009, kMinShownHalvedStat, kMaxShownHalvedStat},
+    {12010, kMinShownHalvedStat, kMaxShownHalvedStat},
+    {12011, kMinShownHalvedStat, kMaxShownHalvedStat},
+    {12012, kMinShownHalvedStat, kMaxShownHalvedStat},
+    {12013, kMinItemLevel, kMaxItemLevel},
+    {12014, kMinItemLevel, kMaxItemLevel},
+    {1171, 0, kMaxItemExp},
+    {1172, 0, kMaxItemExp},
 };
 
 constexpr int kLevelEdit = 11001;
@@ -125,10 +146,6 @@ constexpr int kFirstDoubledStat = 5;
 constexpr int kFirstSliderEdit = 11001;
 constexpr int kLastSliderEdit = 11015;
 constexpr int kUpDownOffset = 999;
-
-constexpr int kMaxLevel = 50;
-constexpr int kMaxExp = 99;
-constexpr int kExpAtMaxLevel = 255;
 
 // One equipment slot: its list, its level and experience edits and the codes
 // the list offers; the entry after the items is "없음".
@@ -161,11 +178,6 @@ int EntryOfCode(const EquipmentRow& row, int code)
 }
 
 const ItemSlot kNoItem{};
-
-QString Number(int value)
-{
-    return QString::number(value);
-}
 
 } // namespace
 
@@ -252,13 +264,13 @@ void COfficerPage::ShowOfficer(int index)
     const CSaveFile& file = theSlotFile;
     for (int k = 0; k < kStatCount; ++k) {
         const int stat = file.GetOfficerStat(index, k);
-        Edit(kFirstStatEdit + k)->SetText(Number(k < kFirstDoubledStat ? stat : stat * 2));
+        Edit(kFirstStatEdit + k)->SetText(QString::number(k < kFirstDoubledStat ? stat : stat * 2));
     }
-    Edit(kHpEdit)->SetText(Number(file.GetOfficerHp(index)));
-    Edit(kMpEdit)->SetText(Number(file.GetOfficerMp(index)));
+    Edit(kHpEdit)->SetText(QString::number(file.GetOfficerHp(index)));
+    Edit(kMpEdit)->SetText(QString::number(file.GetOfficerMp(index)));
     // Each level before its experience: the level rules reset the experience.
-    Edit(kLevelEdit)->SetText(Number(file.GetOfficerLevel(index)));
-    Edit(kExpEdit)->SetText(Number(file.GetOfficerExp(index)));
+    Edit(kLevelEdit)->SetText(QString::number(file.GetOfficerLevel(index)));
+    Edit(kExpEdit)->SetText(QString::number(file.GetOfficerExp(index)));
 
     const std::array<ItemSlot, 3> equipment = file.GetOfficerEquipment(index);
     for (int slot : {kWeapon, kArmour, kAccessory}) {
@@ -266,8 +278,8 @@ void COfficerPage::ShowOfficer(int index)
         EnableEquipmentEdits(slot);
     }
     for (int slot : {kWeapon, kArmour}) {
-        Edit(kEquipment[slot].levelEdit)->SetText(Number(equipment[slot].Level));
-        Edit(kEquipment[slot].expEdit)->SetText(Number(equipment[slot].Exp));
+        Edit(kEquipment[slot].levelEdit)->SetText(QString::number(equipment[slot].Level));
+        Edit(kEquipment[slot].expEdit)->SetText(QString::number(equipment[slot].Exp));
     }
     m_unitClassList->SetSelection(file.GetOfficerUnitClass(index));
 
@@ -275,7 +287,7 @@ void COfficerPage::ShowOfficer(int index)
     BindSlider(kHpEdit);
 
     CNumericEdit* exp = Edit(kExpEdit);
-    if (Edit(kLevelEdit)->Value() >= kMaxLevel) {
+    if (Edit(kLevelEdit)->Value() >= kMaxOfficerLevel) {
         exp->SetText(QStringLiteral("-"));
         exp->setEnabled(false);
     } else {
@@ -294,20 +306,20 @@ void COfficerPage::StoreOfficer()
 
     int level = Edit(kLevelEdit)->Value();
     int exp = Edit(kExpEdit)->Value();
-    const bool atMaxLevel = level >= kMaxLevel;
+    const bool atMaxLevel = level >= kMaxOfficerLevel;
     if (atMaxLevel) {
-        level = kMaxLevel;
-        Edit(kLevelEdit)->SetText(Number(kMaxLevel));
+        level = kMaxOfficerLevel;
+        Edit(kLevelEdit)->SetText(QString::number(kMaxOfficerLevel));
     }
-    if (exp > kMaxExp) {
-        exp = kMaxExp;
-        Edit(kExpEdit)->SetText(Number(kMaxExp));
+    if (exp > kMaxOfficerExp) {
+        exp = kMaxOfficerExp;
+        Edit(kExpEdit)->SetText(QString::number(kMaxOfficerExp));
     } else if (exp < 0) {
         exp = 0;
-        Edit(kExpEdit)->SetText(Number(0));
+        Edit(kExpEdit)->SetText(QString::number(0));
     }
     if (atMaxLevel)
-        exp = kExpAtMaxLevel;
+        exp = kNoValue;
 
     file.SetOfficerHp(i, Edit(kHpEdit)->Value());
     file.SetOfficerMp(i, Edit(kMpEdit)->Value());
@@ -327,9 +339,9 @@ void COfficerPage::StoreOfficer()
         }
         const int itemLevel = Edit(row.levelEdit)->Value() & 0xFF;
         int itemExp = Edit(row.expEdit)->Value() & 0xFF;
-        if (itemExp > kMaxExp) {
-            itemExp = kMaxExp;
-            Edit(row.expEdit)->SetText(Number(kMaxExp));
+        if (itemExp > kMaxItemExp) {
+            itemExp = kMaxItemExp;
+            Edit(row.expEdit)->SetText(QString::number(kMaxItemExp));
         }
         const ItemSlot item{static_cast<std::uint8_t>(row.firstCode + entry), static_cast<std::uint8_t>(itemLevel),
                             static_cast<std::uint8_t>(itemExp)};
@@ -354,7 +366,7 @@ void COfficerPage::OnOfficerPicked(int /*entry*/)
     StoreOfficer();
     m_officer = m_officerList->Selection();
     ShowOfficer(m_officer);
-    PlaySoundCue(159);
+    PlaySoundCue(kSelectionCue);
 }
 
 void COfficerPage::OnStepOfficer(int direction)
@@ -368,31 +380,31 @@ void COfficerPage::OnStepOfficer(int direction)
     m_officer = m_officerList->Selection();
     ShowOfficer(m_officer);
     FocusOfficerList();
-    PlaySoundCue(159);
+    PlaySoundCue(kSelectionCue);
 }
 
 void COfficerPage::OnMaxHpMp()
 {
-    Edit(kHpEdit)->SetText(QStringLiteral("500"));
-    Edit(kMpEdit)->SetText(QStringLiteral("250"));
+    Edit(kHpEdit)->SetText(QString::number(kMaxOfficerHp));
+    Edit(kMpEdit)->SetText(QString::number(kMaxOfficerMp));
 }
 
 void COfficerPage::OnMaxLeftColumn()
 {
     for (int k = 0; k < kFirstDoubledStat; ++k)
-        Edit(kFirstStatEdit + k)->SetText(QStringLiteral("255"));
+        Edit(kFirstStatEdit + k)->SetText(QString::number(kMaxOfficerStat));
 }
 
 void COfficerPage::OnMaxRightColumn()
 {
     for (int k = kFirstDoubledStat; k < kStatCount; ++k)
-        Edit(kFirstStatEdit + k)->SetText(QStringLiteral("100"));
+        Edit(kFirstStatEdit + k)->SetText(QString::number(kMaxShownHalvedStat));
 }
 
 void COfficerPage::OnLevelChanged()
 {
     CNumericEdit* exp = Edit(kExpEdit);
-    if (Edit(kLevelEdit)->Value() < kMaxLevel) {
+    if (Edit(kLevelEdit)->Value() < kMaxOfficerLevel) {
         exp->setEnabled(true);
         exp->SetText(QStringLiteral("0"));
     } else {
@@ -452,12 +464,10 @@ void COfficerPage::BindSlider(int editId)
 void COfficerPage::OnSliderMoved()
 {
     if (m_sliderEdit != 0)
-        Edit(m_sliderEdit)->SetText(Number(m_slider->value()));
+        Edit(m_sliderEdit)->SetText(QString::number(m_slider->value()));
 }
 
 void COfficerPage::FocusOfficerList()
 {
-    // A hidden page must not take the keyboard from the page shown.
-    if (isVisible())
-        m_officerList->setFocus(Qt::OtherFocusReason);
+    FocusIfShown(m_officerList);
 }
