@@ -3,16 +3,19 @@
 
 #include <cstdint>
 
+#include "model/GameLimits.h"
+
+inline constexpr std::uint8_t kEmptyCode = 255;
+
 struct ItemSlot {
-    std::uint8_t Code = 255;   // 0..86, 255 = empty
-    std::uint8_t Level = 255;  // 1..28, 255 = no level
-    std::uint8_t Exp = 255;    // 0..99, 255 = none / at or above the level cap
+    std::uint8_t Code = kEmptyCode;   // 0..86, 255 = empty
+    std::uint8_t Level = kNoValue;    // 1..28, 255 = no level
+    std::uint8_t Exp = kNoValue;      // 0..99, 255 = none / at or above the level cap
 
     std::uint32_t Packed() const { return Code | (Level << 8) | (Exp << 16); }
     bool operator==(const ItemSlot&) const = default;
 };
 
-inline constexpr std::uint8_t kEmptyCode = 255;
 inline constexpr int kItemCount = 87;        // codes 0..86
 inline constexpr int kFirstArmourCode = 38;
 inline constexpr int kFirstAccessoryCode = 53;  // codes from here have no level
