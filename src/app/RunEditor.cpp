@@ -7,7 +7,7 @@
 #include "TalvenorResources.h"
 #include "app/GameFolderArgument.h"
 #include "shell/MainFrame.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "items/SoundCue.h"
+#include "widgets/SoundCue.h"
 #include "items/WarehousePage.h"
 #include "model/GameLimits.h"
-#include "shell/controls/Decimal.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/Decimal.h"
+#include "widgets/DropList.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "items/SoundCue.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/SoundCue.h"
+#include "widgets/Prompts.h"
 
 void OnCloseSound(QDialog& dialog)
 {

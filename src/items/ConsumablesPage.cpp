@@ -6,15 +6,15 @@
 
 #include "items/ListColour.h"
 #include "items/QuantityDlg.h"
-#include "items/SoundCue.h"
+#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
-#include "shell/IconLists.h"
-#include "shell/controls/Decimal.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/ReportList.h"
+#include "pages/IconLists.h"
+#include "widgets/Decimal.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

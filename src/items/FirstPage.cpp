@@ -9,13 +9,12 @@
 #include "items/TreasureCatalogDlg.h"
 #include "model/GameLimits.h"
 #include "model/SaveFile.h"
-#include "shell/TalvenorDoc.h"
-#include "shell/controls/Decimal.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/NiceSliderCtrl.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/Decimal.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/NiceSliderCtrl.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
+#include "widgets/UpDown.h"
 #include "text/Cp949.h"
 
 namespace {
@@ -104,7 +103,7 @@ QString CFirstPage::TitleText() const
                     + DecodeCp949(theSlotFile.GetLocationText2());
     switch (theSlotFile.GetBattlePhase()) {
     case kPhaseBattle:
-        title += QStringLiteral(" - (제 %1턴)").arg(CSaveFile::PeekBattleTurn(m_context.doc.m_nSlot));
+        title += QStringLiteral(" - (제 %1턴)").arg(CSaveFile::PeekBattleTurn(m_context.slot));
         break;
     case kPhaseOver:
         title += QStringLiteral(" - 전투종료");

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "shell/PageContext.h"
+#include "pages/PageContext.h"
 
 class CNiceSliderCtrl;
 class CNumericEdit;

@@ -6,10 +6,10 @@
 #include "items/CloseSound.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
-#include "shell/IconLists.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "pages/IconLists.h"
+#include "widgets/DropList.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 
 namespace {
 

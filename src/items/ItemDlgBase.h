@@ -10,7 +10,7 @@
 #include <span>
 
 #include "model/ItemSlot.h"
-#include "shell/controls/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 
 class CDropList;
 class CIconLists;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/controls/Decimal.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/Decimal.h"
+#include "widgets/ReportList.h"
 #include "text/Cp949.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <QAbstractButton>
 
-#include "items/SoundCue.h"
+#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
-#include "shell/controls/Decimal.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/Decimal.h"
+#include "widgets/DropList.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
 
 namespace {
 

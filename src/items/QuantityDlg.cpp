@@ -4,14 +4,14 @@
 #include <QLabel>
 
 #include "items/CloseSound.h"
-#include "items/SoundCue.h"
+#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
-#include "shell/IconLists.h"
-#include "shell/controls/Decimal.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/UpDown.h"
+#include "pages/IconLists.h"
+#include "widgets/Decimal.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
+#include "widgets/UpDown.h"
 
 namespace {
 

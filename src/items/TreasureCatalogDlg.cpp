@@ -10,9 +10,9 @@
 #include "model/CommonFile.h"
 #include "model/ItemSlot.h"
 #include "model/NameTables.h"
-#include "shell/IconLists.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/ReportList.h"
+#include "pages/IconLists.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

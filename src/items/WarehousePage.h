@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "model/ItemSlot.h"
-#include "shell/PageContext.h"
+#include "pages/PageContext.h"
 
 class CReportList;
 

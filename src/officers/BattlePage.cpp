@@ -7,12 +7,11 @@
 #include "model/NameTables.h"
 #include "officers/BattleUnitDlg.h"
 #include "officers/FocusIfShown.h"
-#include "shell/TalvenorDoc.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/DropList.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
+#include "widgets/UpDown.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ void CBattlePage::RefreshBattlePage()
     ShowPreparationGroup(false);
     // A battle file that cannot be read leaves nothing to show or to store;
     // the page says so instead of offering the battle controls.
-    const int slot = m_context.doc.m_nSlot;
+    const int slot = m_context.slot;
     if (!m_battleFile.LoadBattleFile(slot)) {
         ShowBattleGroup(false);
         ShowNote(QStringLiteral("%1 파일을 읽을 수 없습니다.\n\n이 전투는 편집할 수 없습니다.")

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "model/SaveFile.h"
-#include "shell/PageContext.h"
+#include "pages/PageContext.h"
 
 class CDropList;
 

@@ -9,10 +9,10 @@
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/ReportList.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ReportList.h"
+#include "widgets/UpDown.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 
 #include <QPushButton>
 
-#include "items/SoundCue.h"
+#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
 #include "model/ItemSlot.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
 #include "officers/FocusIfShown.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NiceSliderCtrl.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/DropList.h"
+#include "widgets/NiceSliderCtrl.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Prompts.h"
+#include "widgets/UpDown.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "shell/PageContext.h"
+#include "pages/PageContext.h"
 
 class CDropList;
 class CNiceSliderCtrl;

@@ -4,8 +4,9 @@
 #include <QLabel>
 
 #include "shell/TitleLine.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 
 namespace {
 
@@ -33,6 +34,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
 void CAboutDlg::OnOK()
 {
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     accept();
 }

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "shell/controls/HyperLink.h"
+#include "widgets/HyperLink.h"
 
 class CAboutDlg : public QDialog {
     Q_OBJECT

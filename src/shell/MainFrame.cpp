@@ -7,7 +7,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/TalvenorView.h"
 #include "shell/TitleLine.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

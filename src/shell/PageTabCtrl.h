@@ -3,7 +3,7 @@
 
 #include <QTabWidget>
 
-#include "shell/PageContext.h"
+#include "pages/PageContext.h"
 
 class CFirstPage;
 class CWarehousePage;

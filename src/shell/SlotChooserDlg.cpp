@@ -4,9 +4,9 @@
 
 #include "model/SaveFile.h"
 #include "model/SlotSummary.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
+#include "widgets/ReportList.h"
 #include "text/Cp949.h"
 #include "text/SlotRowText.h"
 

@@ -19,7 +19,8 @@
 #include "shell/SlotChooserDlg.h"
 #include "shell/TalvenorView.h"
 #include "shell/UsagePage.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 void CTalvenorDoc::OnOpenSlot()
 {
-    PlaySoundCue(162);
+    PlaySoundCue(kDialogCue);
     // A save that a crash cut short is finished or undone before the slots
     // are read, so that the list shows what is really there.
     std::error_code ec;

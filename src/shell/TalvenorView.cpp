@@ -3,7 +3,8 @@
 #include <QLabel>
 
 #include "shell/PageTabCtrl.h"
-#include "shell/controls/DialogTemplate.h"
+#include "shell/TalvenorDoc.h"
+#include "widgets/DialogTemplate.h"
 
 namespace {
 constexpr int kViewTemplate = 101;
@@ -13,7 +14,7 @@ constexpr int kPictureBitmap = 157;
 } // namespace
 
 CTalvenorView::CTalvenorView(const CTalvenorDoc& doc, QWidget* parent)
-    : QWidget(parent), m_context{m_icons, doc}
+    : QWidget(parent), m_context{m_icons, doc.m_nSlot}
 {
     // The icons are decoded on a worker thread while the window is built;
     // OnInitialUpdate collects them.

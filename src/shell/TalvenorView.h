@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "shell/IconLists.h"
-#include "shell/PageContext.h"
+#include "pages/IconLists.h"
+#include "pages/PageContext.h"
 
 class QLabel;
 class CPageTabCtrl;

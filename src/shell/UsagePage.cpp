@@ -6,7 +6,7 @@
 
 #include "shell/HelpText.h"
 #include "shell/TitleLine.h"
-#include "shell/controls/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 
 namespace {
 

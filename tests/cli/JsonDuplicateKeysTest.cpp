@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "../../tools/cli/JsonDuplicateKeys.h"
+#include "../../src/cli/JsonDuplicateKeys.h"
 
 namespace {
 

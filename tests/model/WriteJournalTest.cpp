@@ -154,7 +154,7 @@ TEST_F(InterruptedSave, AJournalNamingFilesOutsideItsFolderIsIgnored)
     const Bytes victim = PatternBytes(500, 5);
     WriteBytes(elsewhere.Path() / "victim", victim);
     WriteBytes(Path(".x.abcdefghij.talvenor-old"), PatternBytes(500, 6));
-    for (const std::string target : {std::string("../") + elsewhere.Path().filename().string() + "/victim",
+    for (const std::string& target : {std::string("../") + elsewhere.Path().filename().string() + "/victim",
                                      (elsewhere.Path() / "victim").string()}) {
         Entry entry = m_entries[0];
         entry.target = target;

@@ -24,7 +24,7 @@
 // an address is not opened, and sounds and beeps are silent.
 #pragma once
 
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QList>
 #include <QStringList>

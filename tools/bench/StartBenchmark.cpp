@@ -45,9 +45,9 @@
 #include "TalvenorResources.h"
 #include "model/SaveFile.h"
 #include "shell/MainFrame.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

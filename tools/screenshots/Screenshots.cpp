@@ -18,9 +18,9 @@
 #include "shell/PageTabCtrl.h"
 #include "shell/SlotChooserDlg.h"
 #include "shell/TalvenorView.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

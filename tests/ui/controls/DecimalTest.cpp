@@ -1,4 +1,4 @@
-#include "shell/controls/Decimal.h"
+#include "widgets/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NiceSliderCtrl.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/ReportList.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/DropList.h"
+#include "widgets/NiceSliderCtrl.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ReportList.h"
+#include "widgets/UpDown.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/HyperLink.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/HyperLink.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

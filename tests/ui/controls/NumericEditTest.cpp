@@ -1,4 +1,4 @@
-#include "shell/controls/NumericEdit.h"
+#include "widgets/NumericEdit.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

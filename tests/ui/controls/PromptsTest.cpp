@@ -1,4 +1,4 @@
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest-spi.h>

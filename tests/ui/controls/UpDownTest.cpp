@@ -1,5 +1,5 @@
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

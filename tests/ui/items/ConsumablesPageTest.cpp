@@ -7,8 +7,8 @@
 #include <array>
 
 #include "model/NameTables.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 #include "ui/items/ItemsTestSupport.h"
 
 namespace {

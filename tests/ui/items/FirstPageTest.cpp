@@ -6,9 +6,9 @@
 
 #include "items/FirstPage.h"
 #include "shell/SlotChooserDlg.h"
-#include "shell/controls/NiceSliderCtrl.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/NiceSliderCtrl.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 #include "text/Cp949.h"
 #include "ui/items/ItemsTestSupport.h"
 

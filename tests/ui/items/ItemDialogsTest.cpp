@@ -9,8 +9,8 @@
 
 #include "items/ModifyItemDlg.h"
 #include "model/NameTables.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 #include "ui/items/ItemsTestSupport.h"
 
 namespace {

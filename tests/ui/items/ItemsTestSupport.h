@@ -20,7 +20,7 @@
 #include "items/FirstPage.h"
 #include "items/WarehousePage.h"
 #include "model/ItemSlot.h"
-#include "shell/IconLists.h"
+#include "pages/IconLists.h"
 #include "ui/support/DemoFolder.h"
 #include "ui/support/ShellDriver.h"
 

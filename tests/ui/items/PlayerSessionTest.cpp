@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "model/NameTables.h"
-#include "shell/controls/NiceSliderCtrl.h"
+#include "widgets/NiceSliderCtrl.h"
 #include "ui/items/ItemsTestSupport.h"
 
 namespace {

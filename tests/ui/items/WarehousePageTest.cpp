@@ -7,7 +7,7 @@
 
 #include "ui/items/ItemsTestSupport.h"
 #include "model/NameTables.h"
-#include "shell/controls/NumericEdit.h"
+#include "widgets/NumericEdit.h"
 
 namespace {
 

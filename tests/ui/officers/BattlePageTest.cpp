@@ -9,7 +9,7 @@
 #include "model/SafeWriteTesting.h"
 #include "officers/BattlePage.h"
 #include "officers/BattleUnitDlg.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/ReportList.h"
 #include "ui/officers/OfficerUi.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/NameTables.h"
 #include "officers/BattleUnitDlg.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/ReportList.h"
 #include "ui/officers/OfficerUi.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "model/SaveFile.h"
-#include "shell/controls/DropList.h"
-#include "shell/controls/NiceSliderCtrl.h"
-#include "shell/controls/NumericEdit.h"
-#include "shell/controls/UpDown.h"
+#include "widgets/DropList.h"
+#include "widgets/NiceSliderCtrl.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/UpDown.h"
 #include "ui/support/DemoFolder.h"
 #include "ui/support/ShellDriver.h"
 

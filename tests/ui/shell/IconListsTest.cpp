@@ -7,7 +7,7 @@
 
 #include "model/ItemSlot.h"
 #include "model/SaveFile.h"
-#include "shell/IconLists.h"
+#include "pages/IconLists.h"
 #include "shell/MainFrame.h"
 #include "shell/TalvenorView.h"
 

@@ -8,8 +8,8 @@
 #include "shell/MainFrame.h"
 #include "shell/PageTabCtrl.h"
 #include "shell/TalvenorView.h"
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/ReportList.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/ReportList.h"
 #include "ui/UiTestSupport.h"
 
 // A left click in the middle of the row (row -1: below the last row).

@@ -1,6 +1,6 @@
-#include "shell/controls/UpDown.h"
+#include "widgets/UpDown.h"
 
-#include "shell/controls/NumericEdit.h"
+#include "widgets/NumericEdit.h"
 
 #include <QKeyEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "shell/controls/NiceSliderCtrl.h"
+#include "widgets/NiceSliderCtrl.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

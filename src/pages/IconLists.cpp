@@ -1,4 +1,4 @@
-#include "shell/IconLists.h"
+#include "pages/IconLists.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "shell/controls/DropList.h"
+#include "widgets/DropList.h"
 
 #include <QAbstractItemView>
 #include <QWheelEvent>

@@ -1,4 +1,4 @@
-#include "shell/controls/ReportList.h"
+#include "widgets/ReportList.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-// The cues the pages and dialogs play with PlaySoundCue: numbers of the
+// The cues the program plays with PlaySoundCue: numbers of the
 // program's WAVE resources, named by what the user just did.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "shell/controls/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

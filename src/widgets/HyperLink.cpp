@@ -1,7 +1,7 @@
-#include "shell/controls/HyperLink.h"
+#include "widgets/HyperLink.h"
 
-#include "shell/controls/DialogTemplate.h"
-#include "shell/controls/Prompts.h"
+#include "widgets/DialogTemplate.h"
+#include "widgets/Prompts.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "shell/controls/NumericEdit.h"
+#include "widgets/NumericEdit.h"
 
-#include "shell/controls/Decimal.h"
+#include "widgets/Decimal.h"
 
 #include <QValidator>
 
