@@ -176,7 +176,7 @@ const CAllowedValues& UnitMp()
 
 const CAllowedValues& ActionState()
 {
-    static const CAllowedValues allowed = CAllowedValues::OneOf({0, 6});
+    static const CAllowedValues allowed = CAllowedValues::OneOf({kUnitNotActed, kUnitActed});
     return allowed;
 }
 

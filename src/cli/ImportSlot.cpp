@@ -5,12 +5,11 @@
 
 #include "ImportRanges.h"
 #include "SaveListings.h"
+#include "model/GameLimits.h"
 
 using namespace import_ranges;
 
 namespace {
-
-constexpr int kNoLevel = 255;   // what items without a level hold as level and experience
 
 void PlanConsumables(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
 {
@@ -28,8 +27,8 @@ void PlanConsumables(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
 struct GivenItem {
     QString path;
     qint64 code = 0;
-    qint64 level = kNoLevel;
-    qint64 exp = kNoLevel;
+    qint64 level = kNoValue;
+    qint64 exp = kNoValue;
 
     bool IsSameAs(const ItemSlot& item) const { return code == item.Code && level == item.Level && exp == item.Exp; }
 };
@@ -49,7 +48,7 @@ std::optional<GivenItem> ReadWarehouseItem(const QJsonValue& value, const QStrin
     fields.Finish();
     if (!code || (hasLevel && (!level || !exp)))
         return std::nullopt;
-    return GivenItem{path, *code, level.value_or(kNoLevel), exp.value_or(kNoLevel)};
+    return GivenItem{path, *code, level.value_or(kNoValue), exp.value_or(kNoValue)};
 }
 
 void CheckNewWarehouseItem(const GivenItem& item, CImportPlan& plan)
@@ -97,8 +96,8 @@ void PlanWarehouse(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
         if (!held)
             CheckNewWarehouseItem(item, plan);
         const bool hasLevel = item.code < kFirstAccessoryCode;
-        items.push_back({std::uint8_t(item.code), std::uint8_t(hasLevel ? item.level : kNoLevel),
-                         std::uint8_t(hasLevel ? item.exp : kNoLevel)});
+        items.push_back({std::uint8_t(item.code), std::uint8_t(hasLevel ? item.level : kNoValue),
+                         std::uint8_t(hasLevel ? item.exp : kNoValue)});
     }
     plan.AddEdit([&file, items] {
         file.ClearWarehouse();

@@ -3,6 +3,7 @@
 #include "model/SaveFile.h"
 
 #include "model/FileLayout.h"
+#include "model/GameLimits.h"
 #include "model/FileSystem.h"
 #include "model/HeadBytes.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 using namespace file_layout;
 
-constexpr std::uint8_t kActed = 6;
-constexpr std::uint8_t kNotActed = 0;
 
 constexpr std::int64_t UnitOffset(int k, std::int64_t field) { return kUnitBase + kUnitRecordSize * k + field; }
 
@@ -55,7 +54,7 @@ void CSaveFile::SetUnitMp(int k, int value) { SetInt16(UnitOffset(k, kUnitMp), v
 int CSaveFile::GetUnitSlot(int k) const { return Byte(UnitOffset(k, kUnitSlot)); }
 
 int CSaveFile::GetUnitActionState(int k) const { return Byte(UnitOffset(k, kActionState)); }
-void CSaveFile::SetUnitActed(int k, bool acted) { SetByte(UnitOffset(k, kActionState), acted ? kActed : kNotActed); }
+void CSaveFile::SetUnitActed(int k, bool acted) { SetByte(UnitOffset(k, kActionState), acted ? kUnitActed : kUnitNotActed); }
 
 int CSaveFile::GetUnitAttackLevel(int k) const { return Byte(UnitOffset(k, kAttackLevel)); }
 void CSaveFile::SetUnitAttackLevel(int k, int value) { SetByte(UnitOffset(k, kAttackLevel), value); }

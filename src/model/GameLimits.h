@@ -45,3 +45,6 @@ inline constexpr int kStuckFlag = 2;       // "부동"
 inline constexpr int kSealedFlag = 4;      // "봉책"
 inline constexpr int kConfusedFlag = 8;    // "혼란"
 inline constexpr int kPoisonedFlag = 16;   // "독"
+// A unit's action state: it has acted this turn, or not.
+inline constexpr int kUnitActed = 6;
+inline constexpr int kUnitNotActed = 0;

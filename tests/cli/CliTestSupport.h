@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -290,17 +292,8 @@ protected:
         return Run(QStringList{QStringLiteral("import"), name, QStringLiteral("-")} + extra, json);
     }
 
-    static QByteArray FixtureBytes(const QString& name)
-    {
-        QFile file(QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray DiskBytes(const QString& name) const
-    {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray FixtureBytes(const QString& name) { return ReadFixtureBytes(name); }
+    QByteArray DiskBytes(const QString& name) const { return ReadFileBytes(m_dir.filePath(name)); }
 
     bool WriteDisk(const QString& name, const QByteArray& bytes) const
     {

@@ -183,3 +183,32 @@ TEST(WriteGroupFiles, ASecondWriteOfAFileReplacesTheFirstAndANewFileAppearsOnlyA
 }
 
 } // namespace
+
+namespace {
+
+// A group is a plain object: a second group made while one is open writes
+// its own files at its own commit, and neither takes the other's files.
+TEST(WriteGroupFiles, AGroupInsideAnotherCommitsOnItsOwn)
+{
+    ResetBackupsForTesting();
+    CTempFolder folder;
+    const std::string outerFile = folder.File("SV00D.E5S");
+    const std::string innerFile = folder.File("SV01D.E5S");
+    WriteBytes(outerFile, PatternBytes(100, 1));
+    WriteBytes(innerFile, PatternBytes(100, 2));
+
+    CWriteGroup outer;
+    outer.Add(outerFile, PatternBytes(100, 3), {}, nullptr);
+    {
+        CWriteGroup inner;
+        inner.Add(innerFile, PatternBytes(100, 4), {}, nullptr);
+        ASSERT_EQ(inner.Commit(), CommitResult::Written) << inner.GetErrorText();
+        EXPECT_EQ(ReadBytes(innerFile), PatternBytes(100, 4));
+        EXPECT_EQ(ReadBytes(outerFile), PatternBytes(100, 1));   // not the inner group's
+    }
+    ASSERT_EQ(outer.Commit(), CommitResult::Written) << outer.GetErrorText();
+    EXPECT_EQ(ReadBytes(outerFile), PatternBytes(100, 3));
+    EXPECT_EQ(ReadBytes(innerFile), PatternBytes(100, 4));
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include "model/CommonFile.h"
 #include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
@@ -31,17 +33,8 @@ protected:
 
     void TearDown() override { QDir::setCurrent(m_previousDir); }
 
-    static QByteArray FixtureBytes(const QString& name)
-    {
-        QFile file(QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray DiskBytes(const QString& name) const
-    {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray FixtureBytes(const QString& name) { return ReadFixtureBytes(name); }
+    QByteArray DiskBytes(const QString& name) const { return ReadFileBytes(m_dir.filePath(name)); }
 
     QString PathOf(const QString& name) const { return m_dir.filePath(name); }
 
