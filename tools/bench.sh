@@ -24,7 +24,8 @@ printf '%s cores, %s, %s, %s\n' "$(nproc)" "$(grep -m1 'model name' /proc/cpuinf
   "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)" "$(. /etc/os-release && echo "$PRETTY_NAME")"
 
 echo "== Load and safe save (model against the floor of durable writes)"
-"$build"/bin/talvenor-bench | tee "$log/save.txt" | grep -E '^(Files|BM_.*median|Ratio)' || true
+# Google Benchmark colours its lines; the colour codes go before anything is matched.
+"$build"/bin/talvenor-bench | sed 's/\x1b\[[0-9;]*m//g' | tee "$log/save.txt" | grep -E '^(Files|BM_.*median|Ratio)' || true
 
 echo "== Start-up and Open, offscreen"
 QT_QPA_PLATFORM=offscreen "$build"/bin/talvenor-startbench "" "$runs" | tee "$log/offscreen.txt"

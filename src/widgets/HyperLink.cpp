@@ -24,6 +24,8 @@ bool CHyperLink::AttachToStatic(int id, QWidget* dialog)
     if (!CreateLink(rect, text.toString(), dialog))
         return m_bCreated;
     delete control;
+    // The link takes the static's place and its id, so that it is found as the static was.
+    setProperty("controlId", id);
     return m_bCreated;
 }
 

@@ -42,6 +42,7 @@ TEST_F(HyperLinkTest, TakesThePlaceOfTheStatic)
     EXPECT_TRUE(m_link.isVisible());
     EXPECT_EQ(m_link.Url(), QStringLiteral("quendrel.example"));
     EXPECT_EQ(FindControl<QLabel>(m_dialog.get(), 1119), nullptr) << "the static is gone";
+    EXPECT_EQ(FindControl<QWidget>(m_dialog.get(), 1119), &m_link) << "the link carries the static's id";
     EXPECT_EQ(m_link.cursor().shape(), Qt::PointingHandCursor);
 }
 
