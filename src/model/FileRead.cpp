@@ -76,7 +76,6 @@ int ReadWholeFile(const std::string& path, std::size_t minSize, std::vector<std:
         stamp->device = facts.device;
         stamp->inode = facts.inode;
         stamp->size = bytes.size();
-        stamp->modifiedNs = facts.modifiedNs;
         stamp->hash = HashBytes(bytes);
     }
     errorText.clear();

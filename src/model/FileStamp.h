@@ -1,4 +1,6 @@
-// What a save file was when it was loaded, so that a save can tell whether
+// What a save file was when it was loaded (the file itself, its size and a
+// hash of its bytes: a game may write a file within the same second, so the
+// time it was written tells nothing), so that a save can tell whether
 // another program (most likely the game) wrote it since.
 #pragma once
 
@@ -22,7 +24,6 @@ struct CFileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
     std::uint64_t hash = 0;
 };
 

@@ -21,7 +21,6 @@ struct FileFacts {
     bool isLink = false;      // the entry itself is a symbolic link
     bool isRegular = false;   // a plain file (for a link: the link is not)
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint32_t mode = 0;   // permission bits

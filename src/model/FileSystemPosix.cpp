@@ -29,7 +29,6 @@ FileFacts FactsOf(const struct stat& st)
     facts.isLink = S_ISLNK(st.st_mode);
     facts.isRegular = S_ISREG(st.st_mode);
     facts.size = static_cast<std::uint64_t>(st.st_size);
-    facts.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     facts.device = static_cast<std::uint64_t>(st.st_dev);
     facts.inode = static_cast<std::uint64_t>(st.st_ino);
     facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);

@@ -254,7 +254,6 @@ void UpdateStamp(CWriteGroup::Pending& p, const platform::FileFacts& facts, std:
     p.stamp->device = facts.device;
     p.stamp->inode = facts.inode;
     p.stamp->size = facts.size;
-    p.stamp->modifiedNs = facts.modifiedNs;
     p.stamp->hash = hash;
 }
 
