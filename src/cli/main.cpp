@@ -135,10 +135,14 @@ int main(int argc, char* argv[])
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
-    if (parser.isSet(jsonOption) && command != u"diff")
-        return UsageError(QStringLiteral("only diff takes --json"));
-    if (parser.isSet(forceOption) && command != u"import")
-        return UsageError(QStringLiteral("only import takes --force"));
+    // Options a command does not take are refused rather than ignored, so a
+    // script that thinks it forced or asked for JSON learns otherwise.
+    static const QStringList kTakeJson{QStringLiteral("diff")};
+    static const QStringList kTakeForce{QStringLiteral("import")};
+    if (parser.isSet(jsonOption) && !kTakeJson.contains(command))
+        return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(QStringLiteral(", "))));
+    if (parser.isSet(forceOption) && !kTakeForce.contains(command))
+        return UsageError(QStringLiteral("--force is taken only by %1").arg(kTakeForce.join(QStringLiteral(", "))));
     if (command == u"list") {
         if (arguments.size() > 2)
             return UsageError(QStringLiteral("list takes at most one folder"));
