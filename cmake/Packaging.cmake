@@ -5,6 +5,9 @@
 #   LIBDIR/talvenor/talvenor           the editor, with its sound module beside it
 #   LIBDIR/talvenor/libtalvenor_sound.so
 #   share/applications/talvenor.desktop, share/icons/hicolor/*/apps/talvenor.png
+#   share/man/man1/talvenor.1.gz, talvenor-cli.1.gz
+#   share/doc/talvenor/copyright, changelog.Debian.gz
+#   share/bash-completion/completions/talvenor-cli
 #
 # The editor loads its sound module from its own folder, and Qt finds that
 # folder through the resolved link, so the editor lives in a private folder
@@ -26,10 +29,13 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
 file(CREATE_LINK ${TALVENOR_EDITOR_FROM_BIN} ${CMAKE_BINARY_DIR}/install-links/talvenor SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/install-links/talvenor DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-add_subdirectory(packaging)   # the desktop entry and the icons
-
 set(TALVENOR_PACKAGE_MAINTAINER "Talvenor maintainers <maintainers@talvenor.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
+set(TALVENOR_DEBIAN_RELEASE 1)   # the package's revision: talvenor_VERSION-RELEASE
+
+# The desktop entry and the icons; the manual pages, the copyright file, the
+# Debian changelog and the bash completion.
+add_subdirectory(packaging)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvenor)
@@ -37,9 +43,10 @@ set(CPACK_PACKAGE_VENDOR "Talvenor")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save-game editor for the game Velmora")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TALVENOR_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TALVENOR_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A tool for the game's files, not a game: the utilities section.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_PACKAGE_DESCRIPTION [=[Talvenor opens the save slots in a Velmora game folder and edits the
 army's money and share, the warehouse items and consumables, the
 officers, the battle under way and the treasure catalogue, then writes
