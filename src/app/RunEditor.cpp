@@ -1,47 +1,52 @@
 #include "app/RunEditor.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QSettings>
 
 #include "TalvenorResources.h"
+#include "app/EditorUsage.h"
+#include "app/GameFolder.h"
 #include "app/GameFolderArgument.h"
 #include "shell/MainFrame.h"
-#include "widgets/Prompts.h"
 
 #include <algorithm>
+#include <cstdio>
 
 int RunEditor(int argc, char** argv, const std::function<void(QWidget& mainWindow)>& beforeShow)
 {
-    // Qt takes any argument that looks like one of its options (-reverse,
-    // -style, -platform...) out of the command line it is given, which would
-    // make a folder of that name silently mean the current one. So the folder
-    // is read here and Qt sees the program's name alone.
-    const GameFolderArgument gameFolder = ParseGameFolderArgument(
+    // The command line is read before the window system starts, so that
+    // --help and --version work without a display. Qt would also take any
+    // argument that looks like one of its options (-reverse, -style,
+    // -platform...) out of the command line it is given, so Qt sees the
+    // program's name alone.
+    const GameFolderArgument commandLine = ParseGameFolderArgument(
         argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
+    switch (commandLine.request) {
+    case EditorRequest::Help:
+        std::fputs(EditorHelp().c_str(), stdout);
+        return 0;
+    case EditorRequest::Version:
+        std::fputs((EditorVersion() + '\n').c_str(), stdout);
+        return 0;
+    case EditorRequest::BadOption:
+        std::fprintf(stderr, "talvenor: unknown option '%s'\n%s\n", commandLine.badOption.c_str(),
+                     EditorUsageLine().c_str());
+        return 2;
+    case EditorRequest::Run:
+        break;
+    }
+
     int qtArgc = std::min(argc, 1);
     QApplication app(qtArgc, argv);
+    // The remembered game folder lands in ~/.config/Talvenor/Talvenor.conf.
+    QApplication::setOrganizationName(QStringLiteral("Talvenor"));
     QApplication::setApplicationName(QStringLiteral("Talvenor"));
     InitTalvenorResources();
 
-    if (!gameFolder.tooMany.empty()) {
-        QStringList names;
-        for (const std::string& name : gameFolder.tooMany)
-            names.append(QFile::decodeName(name.c_str()));
-        ShowMessage(nullptr,
-                    QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')),
-                    MsgButtons::Ok, MsgIcon::Warning);
-        return 1;
-    }
-
-    // The save files are found by bare name in the current directory.
-    if (gameFolder.folder) {
-        const QString folder = QFile::decodeName(gameFolder.folder->c_str());
-        if (!QDir::setCurrent(folder)) {
-            ShowMessage(nullptr, QStringLiteral("게임 폴더를 열 수 없습니다: %1").arg(folder), MsgButtons::Ok,
-                        MsgIcon::Warning);
+    {
+        QSettings memory;
+        if (!EnterGameFolder(commandLine, memory))
             return 1;
-        }
     }
 
     CMainFrame frame;

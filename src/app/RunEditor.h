@@ -8,6 +8,8 @@
 class QWidget;
 
 // Runs the editor with the command line main() was given (talvenor [--]
-// [GAME_DIR]) and returns its exit code. beforeShow, when given, is called
-// with the main window just before it is first shown.
+// [GAME_DIR | FILE], or --help, --version) and returns its exit code: 0, 1
+// when the game folder named cannot be used, 2 for an unknown option.
+// beforeShow, when given, is called with the main window just before it is
+// first shown.
 int RunEditor(int argc, char** argv, const std::function<void(QWidget& mainWindow)>& beforeShow = {});

@@ -1,4 +1,5 @@
-// talvenor [--] [GAME_DIR]: the save-game editor, started in the game's folder.
+// talvenor [--] [GAME_DIR | FILE]: the save-game editor, started in the game's
+// folder (talvenor --help tells how it is found).
 #include "app/RunEditor.h"
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QUrl>
 
@@ -91,6 +92,13 @@ int RunModal(QDialog& dialog)
     return handler ? handler(dialog) : dialog.exec();
 }
 
+QString ChooseFolder(QWidget* parent, const QString& caption, const QString& startFolder)
+{
+    const FolderRequest request{parent, caption, startFolder};
+    const FolderHandler handler = Seam<FolderHandler>();
+    return handler ? handler(request) : QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
 bool OpenUrl(const QUrl& url)
 {
     const UrlHandler handler = Seam<UrlHandler>();
@@ -124,6 +132,11 @@ ModalHandler SetModalHandler(ModalHandler handler)
 UrlHandler SetUrlHandler(UrlHandler handler)
 {
     return std::exchange(Seam<UrlHandler>(), std::move(handler));
+}
+
+FolderHandler SetFolderHandler(FolderHandler handler)
+{
+    return std::exchange(Seam<FolderHandler>(), std::move(handler));
 }
 
 BeepHandler SetBeepHandler(BeepHandler handler)

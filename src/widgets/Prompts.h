@@ -1,8 +1,9 @@
 // Everything that would stop the program to ask the user, make a noise or
 // leave the program goes through these few functions: message boxes, sound
-// cues, modal dialogs, opening an address and the default beep. Each one has
-// a replaceable handler, so the tests answer boxes and dialogs without a
-// modal loop and hear every sound (see tests/ui/UiTestSupport.h).
+// cues, modal dialogs, the folder dialog, opening an address and the default
+// beep. Each one has a replaceable handler, so the tests answer boxes and
+// dialogs without a modal loop and hear every sound (see
+// tests/ui/UiTestSupport.h).
 #pragma once
 
 #include <QMessageBox>
@@ -41,6 +42,10 @@ void PlaySoundCue(int cue);
 // QDialog::Rejected, or what done() was given).
 int RunModal(QDialog& dialog);
 
+// Asks for an existing folder with the platform's folder dialog, starting in
+// startFolder; returns the folder chosen, or an empty string on Cancel.
+QString ChooseFolder(QWidget* parent, const QString& caption, const QString& startFolder);
+
 // Opens the address with the desktop's default handler; false when that fails.
 bool OpenUrl(const QUrl& url);
 
@@ -54,10 +59,17 @@ using MessageHandler = std::function<int(const MessageRecord&)>;
 using SoundHandler = std::function<void(int cue)>;
 using ModalHandler = std::function<int(QDialog&)>;
 using UrlHandler = std::function<bool(const QUrl&)>;
+struct FolderRequest {
+    QWidget* parent = nullptr;
+    QString caption;
+    QString startFolder;
+};
+using FolderHandler = std::function<QString(const FolderRequest&)>;
 using BeepHandler = std::function<void()>;
 
 MessageHandler SetMessageHandler(MessageHandler handler);
 SoundHandler SetSoundHandler(SoundHandler handler);
 ModalHandler SetModalHandler(ModalHandler handler);
 UrlHandler SetUrlHandler(UrlHandler handler);
+FolderHandler SetFolderHandler(FolderHandler handler);
 BeepHandler SetBeepHandler(BeepHandler handler);

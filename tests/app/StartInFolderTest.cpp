@@ -1,66 +1,94 @@
 // Starts the editor's start-up probe (the editor's own start-up, quitting
-// once its window is shown), headless: a folder it cannot enter or a command
-// line it rejects would stop it at a message box instead, which the test sees
-// as a start that never ends.
-#include <QCoreApplication>
+// once its window is shown), headless: a folder it cannot enter, a command
+// line it rejects or a folder dialog would stop it at a message box or the
+// dialog instead, which the test sees as a start that never ends.
+#include "EditorProcess.h"
+
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-class StartInFolderTest : public ::testing::TestWithParam<std::vector<std::string>> {
+class StartInFolderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        // QProcess wants an application object.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "talvenor_app_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
+        ASSERT_TRUE(m_parent.isValid() && m_config.isValid());
+        const QDir parent(m_parent.path());
+        // Empty folders: the editor reads no save file before File > Open.
+        for (const QString& name : {QStringLiteral("-reverse"), QStringLiteral("Empty"), QStringLiteral("Home")})
+            ASSERT_TRUE(parent.mkdir(name));
+        ASSERT_TRUE(parent.mkdir(QStringLiteral("Velmora")));
+        const QDir fixture(QStringLiteral(TALVENOR_FIXTURE_DIR));
+        for (const QString& name : fixture.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(fixture.filePath(name), parent.filePath(QStringLiteral("Velmora/") + name)));
     }
+
+    EditorRun Start(const std::vector<std::string>& arguments, const QString& workingFolder) const
+    {
+        return RunEditorProcess({QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), arguments,
+                                 workingFolder, m_config.path()});
+    }
+
+    QString Folder(const char* name) const { return QDir(m_parent.path()).filePath(QString::fromLatin1(name)); }
+
+    QString Remembered() const
+    {
+        const QSettings memory(m_config.filePath(QStringLiteral("Talvenor/Talvenor.conf")), QSettings::IniFormat);
+        return memory.value(QStringLiteral("GameFolder")).toString();
+    }
+
+    QTemporaryDir m_parent;
+    QTemporaryDir m_config;
 };
 
-TEST_P(StartInFolderTest, OpensAFolderNamedLikeAQtOption)
+void ExpectShown(const EditorRun& run)
 {
-    // The folder is empty: the editor reads no save file before File > Open.
-    QTemporaryDir parent;
-    ASSERT_TRUE(parent.isValid());
-    ASSERT_TRUE(QDir(parent.path()).mkdir(QStringLiteral("-reverse")));
-
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    editor.setProcessEnvironment(environment);
-    editor.setProcessChannelMode(QProcess::MergedChannels);
-    editor.setWorkingDirectory(parent.path());
-    QStringList arguments;
-    for (const std::string& argument : GetParam())
-        arguments.append(QString::fromStdString(argument));
-    editor.start(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), arguments);
-    ASSERT_TRUE(editor.waitForStarted(10000)) << editor.errorString().toStdString();
-
-    const bool finished = editor.waitForFinished(20000);
-    if (!finished) {
-        editor.kill();
-        editor.waitForFinished();
-    }
-    EXPECT_TRUE(finished) << "still running: stopped at a message box? " << editor.readAll().toStdString();
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.exitCode(), 0) << editor.readAll().toStdString();
+    EXPECT_TRUE(run.finished) << "still running: stopped at a message box or dialog? " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, StartInFolderTest,
-                         ::testing::Values(std::vector<std::string>{"-reverse"},
-                                           std::vector<std::string>{"--", "-reverse"}));
+class StartWithArgumentTest : public StartInFolderTest,
+                              public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(StartWithArgumentTest, OpensTheFolderNamed)
+{
+    ExpectShown(Start(GetParam(), m_parent.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, StartWithArgumentTest,
+    ::testing::Values(
+        // Folders named like a Qt option.
+        std::vector<std::string>{"./-reverse"}, std::vector<std::string>{"--", "-reverse"},
+        // A folder without saves, named, is used as it is: no dialog.
+        std::vector<std::string>{"Empty"},
+        // The game folder, or a file in it as "open with" passes it.
+        std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SV03D.E5S"},
+        std::vector<std::string>{"--", "Velmora/SVCMN.E5S"}));
+
+TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
+{
+    EXPECT_TRUE(Remembered().isEmpty());
+    // A folder without saves named on the command line is not remembered.
+    ExpectShown(Start({"Empty"}, m_parent.path()));
+    EXPECT_TRUE(Remembered().isEmpty());
+
+    ExpectShown(Start({"Velmora/SV03D.E5S"}, m_parent.path()));
+    EXPECT_EQ(Remembered(), QFileInfo(Folder("Velmora")).canonicalFilePath());
+
+    // Started without a folder where there are no saves, as the menu entry
+    // starts it: the remembered folder, without the dialog.
+    ExpectShown(Start({}, Folder("Home")));
+}
 
 } // namespace
