@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "CheckCommand.h"
 #include "ConsoleOutput.h"
 #include "DiffCommand.h"
 #include "ExitCode.h"
@@ -18,11 +19,12 @@ namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  talvenor-cli list [DIR]\n"
+    "  talvenor-cli list [DIR] [--json]\n"
     "  talvenor-cli export FILE [--kind slot|battle|common]\n"
     "  talvenor-cli import FILE JSON [--kind slot|battle|common] [--force]   (JSON \"-\" reads standard input)\n"
     "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different)\n"
     "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
+    "  talvenor-cli check FILE... [--json]   (exit 0 nothing found, 3 found something)\n"
     "  talvenor-cli --version\n";
 
 int UsageError(const QString& problem)
@@ -137,7 +139,7 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     // Options a command does not take are refused rather than ignored, so a
     // script that thinks it forced or asked for JSON learns otherwise.
-    static const QStringList kTakeJson{QStringLiteral("diff")};
+    static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff")};
     static const QStringList kTakeForce{QStringLiteral("import")};
     if (parser.isSet(jsonOption) && !kTakeJson.contains(command))
         return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(QStringLiteral(", "))));
@@ -150,7 +152,7 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("list takes no --kind"));
         const QString dir = arguments.size() == 2 ? arguments[1] : QDir::currentPath();
         RecoverFolderOf(dir, true);
-        return RunList(dir);
+        return RunList(dir, parser.isSet(jsonOption) ? ListFormat::Json : ListFormat::Lines);
     }
     if (command == u"export" || command == u"import") {
         const int expected = command == u"export" ? 2 : 3;
@@ -191,6 +193,20 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("restore takes no --kind"));
         RecoverFolderOf(arguments[1]);
         return RunRestore(arguments[1]);
+    }
+    if (command == u"check") {
+        const QStringList files = arguments.mid(1);
+        if (files.isEmpty())
+            return UsageError(QStringLiteral("check takes one FILE or more"));
+        if (parser.isSet(kindOption))
+            return UsageError(QStringLiteral("check takes no --kind: each FILE's name tells its kind"));
+        for (const QString& file : files)
+            if (!SaveKindFromFileName(file))
+                return UsageError(QStringLiteral("%1: the kind cannot be told from the name "
+                                                 "(SV0nD.E5S, SV0nS.E5S or SVCMN.E5S)")
+                                      .arg(file));
+        // No recovery of a save left half done first: a check writes nothing.
+        return RunCheck(files, parser.isSet(jsonOption) ? CheckFormat::Json : CheckFormat::Lines);
     }
     return UsageError(command.isEmpty() ? QStringLiteral("no command given")
                                         : QStringLiteral("%1: unknown command").arg(command));

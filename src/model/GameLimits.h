@@ -48,3 +48,6 @@ inline constexpr int kPoisonedFlag = 16;   // "독"
 // A unit's action state: it has acted this turn, or not.
 inline constexpr int kUnitActed = 6;
 inline constexpr int kUnitNotActed = 0;
+// Units whose id is below this have a name and an officer record, whose full
+// HP and MP bound the unit's; the unit dialog lists only those.
+inline constexpr int kUnitIdLimit = 200;

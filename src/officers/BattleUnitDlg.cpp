@@ -76,9 +76,6 @@ constexpr int kUnitViewIds[] = {1130, 1131, 1132, 1155, 1156, 1161, 1162, 1163, 
                                 1165, 1166, 1167, 1168, 1500, 1503, 1506, 1510, 1513, 1516, 1520, 1523,
                                 1526, 1530, 1533, 1536, 1540, 1543, 1546};
 
-// Units with these ids have a name and an officer record.
-constexpr int kUnitIdLimit = 200;
-
 // The five level groups: group g has the buttons 1500 + 10g + 3c for the
 // columns c = 0 "감소", 1 "정상", 2 "증가".
 using LevelGetter = int (CSaveFile::*)(int) const;

@@ -1,5 +1,7 @@
-// `list`: the ten slots as the slot chooser lists them.
+// `list`: the ten slots as the slot chooser lists them, each with its file.
 #include "CliTestSupport.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -12,6 +14,13 @@ QStringList Lines(const QByteArray& out)
 }
 
 const QString kFree = QStringLiteral("--\t미사용저장데이터");
+
+// Slot n's row: the number the chooser shows (n + 1), then the slot's file
+// name, then the rest of the chooser's row.
+QString Row(int slot, const QString& rest)
+{
+    return QStringLiteral("No. %1\tSV0%2D.E5S\t").arg(slot + 1, 2).arg(slot) + rest;
+}
 
 class ListTest : public CliTest {
 protected:
@@ -47,16 +56,16 @@ TEST_F(ListTest, DemoFolderIsListedRowByRowWithTabs)
     // Slots 4 and 7 have no file, slot 9's file is shorter than a header,
     // slot 5 is in a battle whose file is missing (turn 0).
     const QStringList expected = {
-        QStringLiteral("No.  1\tLv. 35\t제12장 호로관 전투준비    사수관 앞 평원"),
-        QStringLiteral("No.  2\tLv.  8\t제5장 황건적 토벌    영천 부근"),
-        QStringLiteral("No.  3\tLv. 17\t제8장 서주 공방전  -  하비성- (제 25턴)"),
-        QStringLiteral("No.  4\tLv. 42\t제15장 적벽  -  적벽대전 후 형주 평정전- 전투 종료"),
-        QStringLiteral("No.  5\t") + kFree,
-        QStringLiteral("No.  6\tLv. 21\t제9장 관도  -  백마 나루- (제 0턴)"),
-        QStringLiteral("No.  7\tLv. 48\t제20장 한중 공략  -  정군산- (제 3턴)"),
-        QStringLiteral("No.  8\t") + kFree,
-        QStringLiteral("No.  9\tLv.  3\t제3장 낙양    도성 안"),
-        QStringLiteral("No. 10\t") + kFree,
+        QStringLiteral("No.  1\tSV00D.E5S\tLv. 35\t제12장 호로관 전투준비    사수관 앞 평원"),
+        QStringLiteral("No.  2\tSV01D.E5S\tLv.  8\t제5장 황건적 토벌    영천 부근"),
+        QStringLiteral("No.  3\tSV02D.E5S\tLv. 17\t제8장 서주 공방전  -  하비성- (제 25턴)"),
+        QStringLiteral("No.  4\tSV03D.E5S\tLv. 42\t제15장 적벽  -  적벽대전 후 형주 평정전- 전투 종료"),
+        QStringLiteral("No.  5\tSV04D.E5S\t") + kFree,
+        QStringLiteral("No.  6\tSV05D.E5S\tLv. 21\t제9장 관도  -  백마 나루- (제 0턴)"),
+        QStringLiteral("No.  7\tSV06D.E5S\tLv. 48\t제20장 한중 공략  -  정군산- (제 3턴)"),
+        QStringLiteral("No.  8\tSV07D.E5S\t") + kFree,
+        QStringLiteral("No.  9\tSV08D.E5S\tLv.  3\t제3장 낙양    도성 안"),
+        QStringLiteral("No. 10\tSV09D.E5S\t") + kFree,
     };
     const QTemporaryDir elsewhere;
     const CliResult withDir = Run({QStringLiteral("list"), m_dir.path()}, {}, elsewhere.path());
@@ -102,9 +111,9 @@ TEST_F(ListTest, DescriptionFollowsTheBattlePhase)
     const QStringList lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 10);
     for (int slot = 0; slot < int(std::size(cases)); ++slot)
-        EXPECT_EQ(lines[slot], QStringLiteral("No. %1\t").arg(slot + 1, 2) + cases[slot].row) << "slot " << slot;
+        EXPECT_EQ(lines[slot], Row(slot, cases[slot].row)) << "slot " << slot;
     for (int slot = int(std::size(cases)); slot < 10; ++slot)
-        EXPECT_EQ(lines[slot], QStringLiteral("No. %1\t").arg(slot + 1, 2) + kFree);
+        EXPECT_EQ(lines[slot], Row(slot, kFree));
 }
 
 TEST_F(ListTest, LocationTextsEndAtTheirFirstNul)
@@ -114,7 +123,7 @@ TEST_F(ListTest, LocationTextsEndAtTheirFirstNul)
     ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), header));
     const CliResult result = Run({QStringLiteral("list")});
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\tLv. 10\tAB    EF"));
+    EXPECT_EQ(Lines(result.out).value(0), Row(0, QStringLiteral("Lv. 10\tAB    EF")));
 }
 
 TEST_F(ListTest, FilesThatCannotBeLoadedAreFree)
@@ -133,20 +142,81 @@ TEST_F(ListTest, FilesThatCannotBeLoadedAreFree)
     ASSERT_EQ(result.exitCode, 0);
     const QStringList lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines[0], QStringLiteral("No.  1\tLv. 20\tA    B"));
+    EXPECT_EQ(lines[0], Row(0, QStringLiteral("Lv. 20\tA    B")));
     for (int slot = 1; slot <= 5; ++slot)
-        EXPECT_EQ(lines[slot], QStringLiteral("No.  %1\t").arg(slot + 1) + kFree) << slot;
+        EXPECT_EQ(lines[slot], Row(slot, kFree)) << slot;
 }
 
-TEST_F(ListTest, FolderWithoutSaveFilesListsTenFreeSlots)
+// Ten free rows would hide that the folder is not the game's: a folder that
+// holds no save file at all is refused, with or without --json.
+TEST_F(ListTest, FolderWithoutSaveFilesIsRefused)
 {
     RemoveSaveFiles();
-    const CliResult result = Run({QStringLiteral("list"), m_dir.path()});
-    ASSERT_EQ(result.exitCode, 0);
-    QStringList expected;
-    for (int slot = 1; slot <= 10; ++slot)
-        expected << QStringLiteral("No. %1\t").arg(slot, 2) + kFree;
-    EXPECT_EQ(Lines(result.out), expected);
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV0AD.E5S"), SlotHeader(20, 0, "A", "B")));   // no slot's name
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("saves")));
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+        const CliResult result = Run(QStringList{QStringLiteral("list"), m_dir.path()} + extra);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(m_dir.path() + QStringLiteral(": no save file of the game here")))
+            << result.err.toStdString();
+    }
+}
+
+// Any one of the game's files makes the folder a game folder, listed whole.
+TEST_F(ListTest, FolderWithAnyOneSaveFileListsTenRows)
+{
+    const QString names[] = {QStringLiteral("SVCMN.E5S"), QStringLiteral("SV06S.E5S"), QStringLiteral("SV09D.E5S")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        RemoveSaveFiles();
+        ASSERT_TRUE(WriteDisk(name, FixtureBytes(name)));
+        const CliResult result = Run({QStringLiteral("list")});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QStringList expected;
+        for (int slot = 0; slot < 10; ++slot)
+            expected << Row(slot, kFree);
+        EXPECT_EQ(Lines(result.out), expected);
+    }
+}
+
+TEST_F(ListTest, JsonGivesEachRowItsNumberFileAndTexts)
+{
+    const CliResult result = Run({QStringLiteral("list"), QStringLiteral("--json")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(result.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(json.isArray());
+    const QJsonArray rows = json.array();
+    ASSERT_EQ(rows.size(), 10);
+    struct Case {
+        int slot;
+        QJsonObject row;
+    };
+    const Case cases[] = {
+        {0, {{"number", 1}, {"file", "SV00D.E5S"}, {"used", true}, {"numberText", "No.  1"}, {"levelText", "Lv. 35"},
+             {"description", QStringLiteral("제12장 호로관 전투준비    사수관 앞 평원")}}},
+        {2, {{"number", 3}, {"file", "SV02D.E5S"}, {"used", true}, {"numberText", "No.  3"}, {"levelText", "Lv. 17"},
+             {"description", QStringLiteral("제8장 서주 공방전  -  하비성- (제 25턴)")}}},
+        {4, {{"number", 5}, {"file", "SV04D.E5S"}, {"used", false}, {"numberText", "No.  5"}, {"levelText", "--"},
+             {"description", QStringLiteral("미사용저장데이터")}}},
+        {9, {{"number", 10}, {"file", "SV09D.E5S"}, {"used", false}, {"numberText", "No. 10"}, {"levelText", "--"},
+             {"description", QStringLiteral("미사용저장데이터")}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rows.at(c.slot).toObject(), c.row)
+            << c.slot << ": " << QJsonDocument(rows.at(c.slot).toObject()).toJson().toStdString();
+
+    // The same rows as the lines, text for text.
+    const QStringList lines = Lines(Run({QStringLiteral("list")}).out);
+    ASSERT_EQ(lines.size(), 10);
+    for (int slot = 0; slot < 10; ++slot) {
+        const QJsonObject row = rows.at(slot).toObject();
+        EXPECT_EQ(lines[slot], QStringList({row["numberText"].toString(), row["file"].toString(),
+                                            row["levelText"].toString(), row["description"].toString()})
+                                   .join(u'\t'));
+    }
 }
 
 TEST_F(ListTest, ReadOnlySlotFileIsListedByItsContent)
@@ -154,7 +224,7 @@ TEST_F(ListTest, ReadOnlySlotFileIsListedByItsContent)
     ASSERT_TRUE(QFile::setPermissions(PathOf(QStringLiteral("SV00D.E5S")), QFile::ReadOwner));
     const CliResult result = Run({QStringLiteral("list")});
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(Lines(result.out).value(0), QStringLiteral("No.  1\tLv. 35\t제12장 호로관 전투준비    사수관 앞 평원"));
+    EXPECT_EQ(Lines(result.out).value(0), Row(0, QStringLiteral("Lv. 35\t제12장 호로관 전투준비    사수관 앞 평원")));
 }
 
 TEST_F(ListTest, BadFolderOrArguments)
