@@ -2,9 +2,13 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
+
+#include <algorithm>
 
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
+#include "FieldRegions.h"
 #include "ImportKinds.h"
 #include "JsonDuplicateKeys.h"
 #include "JsonExport.h"
@@ -12,13 +16,47 @@
 
 namespace {
 
+// The top-level keys that an export of the kind has, besides "kind" and "size".
+QSet<QString> TopLevelKeys(SaveKind kind)
+{
+    QSet<QString> keys;
+    for (const FieldRegion& region : FieldRegions(kind))
+        keys.insert(region.path.section(u'.', 0, 0).section(u'[', 0, 0));
+    return keys;
+}
+
+// The kind whose file a JSON without "kind" was plainly made for: every key
+// it has belongs to that kind and none to the file's own.
+std::optional<SaveKind> KindOfKeys(const QJsonObject& root, SaveKind own)
+{
+    QStringList keys = root.keys();
+    keys.removeAll(QStringLiteral("size"));
+    if (keys.isEmpty())
+        return std::nullopt;
+    const QSet<QString> ownKeys = TopLevelKeys(own);
+    for (SaveKind other : {SaveKind::Slot, SaveKind::Battle, SaveKind::Common}) {
+        if (other == own)
+            continue;
+        const QSet<QString> otherKeys = TopLevelKeys(other);
+        const auto theirs = [&](const QString& key) { return otherKeys.contains(key) && !ownKeys.contains(key); };
+        if (std::all_of(keys.cbegin(), keys.cend(), theirs))
+            return other;
+    }
+    return std::nullopt;
+}
+
 // An export names the kind of its file. Imported into a file of another kind
-// it would only raise a list of unknown keys, so the kind is checked first.
+// it would only raise a list of unknown keys, so the kind is checked first,
+// and a JSON without its kind is known by its keys.
 QString JsonKindProblem(const QJsonObject& root, SaveKind kind, const QString& path)
 {
     const auto found = root.constFind(QLatin1StringView("kind"));
-    if (found == root.constEnd())
+    if (found == root.constEnd()) {
+        if (const std::optional<SaveKind> keysKind = KindOfKeys(root, kind))
+            return QStringLiteral("this JSON is for a %1 file (its keys are a %1 file's); %2 is a %3 file")
+                .arg(SaveKindName(*keysKind), path, SaveKindName(kind));
         return {};
+    }
     if (!found->isString())
         return QStringLiteral("kind: %1 is not a string (slot, battle or common)").arg(DescribeJson(*found));
     const std::optional<SaveKind> jsonKind = SaveKindFromName(found->toString());
@@ -40,29 +78,31 @@ QStringList DuplicateKeyProblems(const JsonDuplicateKeys& duplicates)
     return problems;
 }
 
-int RefuseImport(const QString& path, const QStringList& problems, qsizetype total)
+} // namespace
+
+int RefuseEdit(const QString& path, const QStringList& problems, qsizetype total)
 {
     PrintProblems(problems, total);
     PrintError(QStringLiteral("%1: nothing was written").arg(path));
     return kExitBadInput;
 }
 
-void PlanImport(const QJsonObject& root, SaveDocument& document, CImportPlan& plan)
+int WriteEditedDocument(SaveDocument& document, const QString& path, ChangedFiles changed)
 {
-    switch (document.kind) {
-    case SaveKind::Slot:
-        PlanSlotImport(root, document.file, plan);
-        break;
-    case SaveKind::Battle:
-        PlanBattleImport(root, document.file, plan);
-        break;
-    case SaveKind::Common:
-        PlanCommonImport(root, document.common, plan);
-        break;
-    }
+    QString errorText;
+    QString recoveryNotice;
+    const CommitResult result = StoreSaveDocument(document, changed, errorText, recoveryNotice);
+    if (!recoveryNotice.isEmpty())
+        PrintError(recoveryNotice);
+    if (result == CommitResult::Written)
+        return kExitOk;
+    PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
+    if (result == CommitResult::Changed)
+        PrintError(QStringLiteral("%1: read it again (the game most likely saved it), or give --force to "
+                                  "overwrite what the other program wrote")
+                       .arg(path));
+    return kExitFileError;
 }
-
-} // namespace
 
 bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document)
 {
@@ -107,26 +147,14 @@ int RunImport(const QString& path, SaveKind kind, const QString& jsonPath, Chang
 
     const JsonDuplicateKeys duplicates = FindDuplicateKeys(text, kShownProblems);
     if (duplicates.count > 0)
-        return RefuseImport(path, DuplicateKeyProblems(duplicates), duplicates.count);
+        return RefuseEdit(path, DuplicateKeyProblems(duplicates), duplicates.count);
     const QJsonObject root = json.object();
     if (const QString problem = JsonKindProblem(root, document.kind, path); !problem.isEmpty())
-        return RefuseImport(path, {problem}, 1);
+        return RefuseEdit(path, {problem}, 1);
 
     CImportPlan plan;
-    PlanImport(root, document, plan);
+    PlanDocumentImport(root, document, plan);
     if (!plan.Apply())
-        return RefuseImport(path, plan.Problems(), plan.Problems().size());
-    QString errorText;
-    QString recoveryNotice;
-    const CommitResult result = StoreSaveDocument(document, changed, errorText, recoveryNotice);
-    if (!recoveryNotice.isEmpty())
-        PrintError(recoveryNotice);
-    if (result == CommitResult::Written)
-        return kExitOk;
-    PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
-    if (result == CommitResult::Changed)
-        PrintError(QStringLiteral("%1: read it again (the game most likely saved it), or give --force to "
-                                  "overwrite what the other program wrote")
-                       .arg(path));
-    return kExitFileError;
+        return RefuseEdit(path, plan.Problems(), plan.Problems().size());
+    return WriteEditedDocument(document, path, changed);
 }

@@ -1,12 +1,20 @@
-// `talvenor-cli export FILE` and `talvenor-cli import FILE JSON`.
+// `talvenor-cli export FILE` and `talvenor-cli import FILE JSON`, and the
+// loading and writing that the editing commands share.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "SaveDocument.h"
 
 // Loads the file for a command; on failure tells why on standard error.
 bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document);
+
+// Reports the problems that stop an edit of path; returns kExitBadInput.
+int RefuseEdit(const QString& path, const QStringList& problems, qsizetype total);
+// Writes an edited document back to path through the safe write and tells
+// on standard error why it could not. Returns an ExitCode.
+int WriteEditedDocument(SaveDocument& document, const QString& path, ChangedFiles changed);
 
 // Prints every field of the file as UTF-8 JSON. Returns an ExitCode.
 int RunExport(const QString& path, SaveKind kind);

@@ -1,7 +1,11 @@
-// Import into the common file: the endings seen and the treasure catalogue.
+// Import into the common file (the endings seen and the treasure catalogue),
+// and the choice of plan by the document's kind.
 #include "ImportKinds.h"
 
+#include <algorithm>
+
 #include "ImportRanges.h"
+#include "SaveListings.h"
 
 using namespace import_ranges;
 
@@ -30,12 +34,34 @@ void PlanCommonImport(const QJsonObject& root, CCommonFile& common, CImportPlan&
                      [&common, e](int v) { common.SetEndingSeen(e, v); });
         }
     }
+    // The export lists the treasures in code order, numbered from 0.
+    const std::vector<int> codes = TreasureCodes();
+    const auto exportIndex = [&codes](int code) {
+        return qsizetype(std::find(codes.begin(), codes.end(), code) - codes.begin());
+    };
     if (const std::optional<QJsonArray> treasures = fields.Array("treasures"))
-        ForEachNamedElement(*treasures, fields.KeyPath("treasures"), "code", TreasureCode(), plan,
-                            [&common, &plan](CJsonFields& treasure, int code) {
-                                treasure.Accept({"name"});
-                                PlanFlag(treasure.Boolean("found"), common.GetTreasureFound(code), plan,
-                                         [&common, code](int v) { common.SetTreasureFound(code, v); });
-                            });
+        ForEachNamedElement(
+            *treasures, fields.KeyPath("treasures"), "code", TreasureCode(), plan,
+            [&common, &plan](CJsonFields& treasure, int code) {
+                treasure.Accept({"name"});
+                PlanFlag(treasure.Boolean("found"), common.GetTreasureFound(code), plan,
+                         [&common, code](int v) { common.SetTreasureFound(code, v); });
+            },
+            exportIndex);
     fields.Finish();
+}
+
+void PlanDocumentImport(const QJsonObject& root, SaveDocument& document, CImportPlan& plan)
+{
+    switch (document.kind) {
+    case SaveKind::Slot:
+        PlanSlotImport(root, document.file, plan);
+        break;
+    case SaveKind::Battle:
+        PlanBattleImport(root, document.file, plan);
+        break;
+    case SaveKind::Common:
+        PlanCommonImport(root, document.common, plan);
+        break;
+    }
 }

@@ -9,7 +9,18 @@ namespace {
 // Integers beyond this are not held exactly by a JSON number.
 constexpr double kLargestExactInteger = 9007199254740992.0;   // 2^53
 
+// "add "exp": 255 to officers[3]": the member that the JSON should hold.
+QString JsonAddHint(const QString& path, qint64 value, const QString& /*cause*/)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString member = QStringLiteral("\"%1\": %2").arg(path.mid(dot + 1)).arg(value);
+    return dot < 0 ? QStringLiteral("add %1").arg(member)
+                   : QStringLiteral("add %1 to %2").arg(member, path.left(dot));
+}
+
 } // namespace
+
+CImportPlan::CImportPlan() : m_addHint(JsonAddHint) {}
 
 void CImportPlan::Fail(const QString& key, const QString& problem)
 {
@@ -19,6 +30,12 @@ void CImportPlan::Fail(const QString& key, const QString& problem)
 void CImportPlan::Fail(const QString& key, qint64 value, const CAllowedValues& allowed)
 {
     Fail(key, QStringLiteral("%1 is out of range %2").arg(value).arg(allowed.Text()));
+}
+
+void CImportPlan::FailTied(const QString& key, const CAllowedValues& allowed, qint64 suggested,
+                           const QString& cause)
+{
+    m_problems << QStringLiteral("%1 must be %2: %3").arg(key, allowed.Text(), m_addHint(key, suggested, cause));
 }
 
 void CImportPlan::AddEdit(std::function<void()> edit)
@@ -198,23 +215,28 @@ QString ElementPath(const QString& arrayPath, qsizetype index)
 
 void ForEachNamedElement(const QJsonArray& array, const QString& arrayPath, const char* nameKey,
                          const CAllowedValues& names, CImportPlan& plan,
-                         const std::function<void(CJsonFields& fields, int name)>& each)
+                         const std::function<void(CJsonFields& fields, int name)>& each,
+                         const std::function<qsizetype(int name)>& exportIndex)
 {
     QHash<qint64, QString> named;   // name -> path of the element that named it first
     for (qsizetype i = 0; i < array.size(); ++i) {
+        // Until the element has named itself, only its place in the JSON tells which it is.
         const QString path = ElementPath(arrayPath, i);
         const std::optional<QJsonObject> object = ReadObject(array.at(i), path, plan);
         if (!object)
             continue;
-        CJsonFields fields(*object, path, plan);
-        const std::optional<qint64> name = fields.RequiredInteger(nameKey);
+        CJsonFields naming(*object, path, plan);
+        const std::optional<qint64> name = naming.RequiredInteger(nameKey);
         if (name && !names.Contains(*name)) {
-            plan.Fail(fields.KeyPath(nameKey), *name, names);
+            plan.Fail(naming.KeyPath(nameKey), *name, names);
         } else if (name && named.contains(*name)) {
-            plan.Fail(fields.KeyPath(nameKey),
+            plan.Fail(naming.KeyPath(nameKey),
                       QStringLiteral("%1 is named again (first by %2)").arg(*name).arg(named.value(*name)));
         } else if (name) {
             named.insert(*name, path);
+            // Export and diff call the element by its place in the export.
+            CJsonFields fields(*object, ElementPath(arrayPath, exportIndex ? exportIndex(int(*name)) : *name), plan);
+            fields.Accept({nameKey});
             each(fields, int(*name));
             fields.Finish();
         }

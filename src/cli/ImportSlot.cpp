@@ -106,6 +106,18 @@ void PlanWarehouse(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
     });
 }
 
+// A field left out keeps its value; when a new value of the field it is tied
+// to rules that out, the message says what to give instead of complaining
+// about a value the user never wrote.
+void FailOrTied(CJsonFields& fields, const char* key, qint64 value, const CAllowedValues& allowed,
+                qint64 suggested, const char* cause, CImportPlan& plan)
+{
+    if (fields.Has(key) && plan.IsGiven(fields.KeyPath(key)))
+        plan.Fail(fields.KeyPath(key), value, allowed);
+    else
+        plan.FailTied(fields.KeyPath(key), allowed, suggested, fields.KeyPath(cause));
+}
+
 // The experience an officer may hold depends on the level, so a change of
 // either is checked against the pair it leaves.
 void PlanLevelAndExp(CJsonFields& fields, int i, CSaveFile& file, CImportPlan& plan)
@@ -122,7 +134,7 @@ void PlanLevelAndExp(CJsonFields& fields, int i, CSaveFile& file, CImportPlan& p
     }
     const CAllowedValues& allowedExp = OfficerExp(int(level));
     if (!allowedExp.Contains(exp)) {
-        plan.Fail(fields.KeyPath("exp"), exp, allowedExp);
+        FailOrTied(fields, "exp", exp, allowedExp, level >= kMaxOfficerLevel ? kNoValue : 0, "level", plan);
         return;
     }
     plan.AddEdit([&file, i, level, exp] {
@@ -155,15 +167,17 @@ void PlanEquipment(CJsonFields& officer, const char* key, int s, int i, CSaveFil
         plan.Fail(fields.KeyPath("code"), code, EquipmentCode(s));
         return;
     }
+    // An empty slot and an accessory hold no level or experience.
+    const bool valueless = s == 2 || code == kEmptyCode;
     bool allowed = true;
     const CAllowedValues& allowedLevel = EquipmentLevel(s, int(code));
     if ((codeChanged || levelChanged) && !allowedLevel.Contains(level)) {
-        plan.Fail(fields.KeyPath("level"), level, allowedLevel);
+        FailOrTied(fields, "level", level, allowedLevel, valueless ? kNoValue : kMinItemLevel, "code", plan);
         allowed = false;
     }
     const CAllowedValues& allowedExp = EquipmentExp(s, int(code));
     if ((codeChanged || expChanged) && !allowedExp.Contains(exp)) {
-        plan.Fail(fields.KeyPath("exp"), exp, allowedExp);
+        FailOrTied(fields, "exp", exp, allowedExp, valueless ? kNoValue : 0, "code", plan);
         allowed = false;
     }
     if (!allowed)

@@ -45,7 +45,11 @@ std::optional<SaveKind> SaveKindFromName(const QString& name)
 
 std::optional<SaveKind> SaveKindFromFileName(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    // A backup the safe write or restore made keeps its file's name in front.
+    static const QRegularExpression backupSuffix(QStringLiteral(R"(\.bak(\.\d+)?$)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QString name = QFileInfo(path).fileName();
+    name.remove(backupSuffix);
     for (const KindPattern& pattern : kKinds) {
         const QRegularExpression expression(QRegularExpression::anchoredPattern(QLatin1StringView(pattern.fileName)),
                                             QRegularExpression::CaseInsensitiveOption);

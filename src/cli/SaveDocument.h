@@ -16,7 +16,8 @@ enum class SaveKind { Slot, Battle, Common };
 QString SaveKindName(SaveKind kind);
 std::optional<SaveKind> SaveKindFromName(const QString& name);
 // SV0nD.E5S is a slot file, SV0nS.E5S a battle file, SVCMN.E5S the common
-// file, in any letter case; any other name has no kind.
+// file, in any letter case, and so are their backups (NAME.bak, NAME.bak.N);
+// any other name has no kind.
 std::optional<SaveKind> SaveKindFromFileName(const QString& path);
 
 struct SaveDocument {

@@ -14,6 +14,7 @@
 #include "FileCommands.h"
 #include "ListCommand.h"
 #include "RestoreCommand.h"
+#include "SetCommand.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ const char* const kUsage =
     "  talvenor-cli list [DIR] [--json]\n"
     "  talvenor-cli export FILE [--kind slot|battle|common]\n"
     "  talvenor-cli import FILE JSON [--kind slot|battle|common] [--force]   (JSON \"-\" reads standard input)\n"
+    "  talvenor-cli set FILE PATH=VALUE... [--kind slot|battle|common] [--force]   (PATH as export names it,\n"
+    "      [*] for every element; a later assignment wins: officers[*].level=50 officers[0].level=1\n"
+    "      leaves officer 0 at 1, officers[0].level=1 officers[*].level=50 puts every officer at 50)\n"
     "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different)\n"
     "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
     "  talvenor-cli check FILE... [--json]   (exit 0 nothing found, 3 found something)\n"
@@ -115,7 +119,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff: prints the differences as JSON."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption forceOption(
-        QStringLiteral("force"), QStringLiteral("import: writes even when another program wrote FILE since it was read."));
+        QStringLiteral("force"), QStringLiteral("import, set: write even when another program wrote FILE since it was read."));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(kindOption);
@@ -140,7 +144,7 @@ int main(int argc, char* argv[])
     // Options a command does not take are refused rather than ignored, so a
     // script that thinks it forced or asked for JSON learns otherwise.
     static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff")};
-    static const QStringList kTakeForce{QStringLiteral("import")};
+    static const QStringList kTakeForce{QStringLiteral("import"), QStringLiteral("set")};
     if (parser.isSet(jsonOption) && !kTakeJson.contains(command))
         return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(QStringLiteral(", "))));
     if (parser.isSet(forceOption) && !kTakeForce.contains(command))
@@ -170,6 +174,19 @@ int main(int argc, char* argv[])
                                     : RunImport(arguments[1], *kind, arguments[2],
                                                 parser.isSet(forceOption) ? ChangedFiles::Overwrite
                                                                           : ChangedFiles::Refuse);
+    }
+    if (command == u"set") {
+        if (arguments.size() < 3)
+            return UsageError(QStringLiteral("set takes a FILE and one PATH=VALUE or more"));
+        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
+            return BadInput(*contradiction);
+        QString problem;
+        const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
+        if (!kind)
+            return UsageError(problem);
+        RecoverFolderOf(arguments[1]);
+        return RunSet(arguments[1], *kind, arguments.mid(2),
+                      parser.isSet(forceOption) ? ChangedFiles::Overwrite : ChangedFiles::Refuse);
     }
     if (command == u"diff") {
         if (arguments.size() != 3)

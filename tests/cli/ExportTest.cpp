@@ -242,7 +242,7 @@ TEST_F(ExportTest, KindComesFromTheNameOrFromKindOption)
         {{"SV02S.E5S", "--kind", "slot"}, 2, {}},
         {{"SV02S.E5S", "--kind", "dragon"}, 2, {}},
         {{"SV10D.E5S"}, 2, {}},                              // there is no slot 10
-        {{"SV00D.E5S.bak"}, 2, {}},
+        {{"SV00D.E5S.bak"}, 1, {}},                          // a backup's name tells its kind; this one is missing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -253,6 +253,57 @@ TEST_F(ExportTest, KindComesFromTheNameOrFromKindOption)
         else
             EXPECT_TRUE(result.out.isEmpty());
     }
+}
+
+// A backup is named after its file, and every command that reads a kind
+// from a name reads it from a backup's name alike.
+TEST_F(ExportTest, KindComesFromABackupsNameToo)
+{
+    const struct {
+        const char* name;
+        const char* from;
+    } copies[] = {
+        {"SV03D.E5S.bak", "SV03D.E5S"},    {"SV02S.E5S.bak.2", "SV02S.E5S"}, {"svcmn.e5s.BAK.10", "SVCMN.E5S"},
+        {"SV03D.E5S.bak.x", "SV03D.E5S"},  {"SV03D.E5S.bakup", "SV03D.E5S"}, {"SV03D.E5S.bak.bak", "SV03D.E5S"},
+        {"SV03D.E5S.old.bak", "SV03D.E5S"},
+    };
+    struct Case {
+        QStringList arguments;
+        QByteArray input;   // standard input
+        int exitCode;
+        QString kind;       // of the JSON, for an export that works
+    };
+    const Case cases[] = {
+        {{"export", "SV03D.E5S.bak"}, {}, 0, "slot"},
+        {{"export", "SV02S.E5S.bak.2"}, {}, 0, "battle"},
+        {{"export", "svcmn.e5s.BAK.10"}, {}, 0, "common"},
+        {{"export", "SV03D.E5S.bak.x"}, {}, 2, {}},
+        {{"export", "SV03D.E5S.bakup"}, {}, 2, {}},
+        {{"export", "SV03D.E5S.bak.bak"}, {}, 2, {}},   // a backup of a backup is not made
+        {{"export", "SV03D.E5S.old.bak"}, {}, 2, {}},
+        {{"export", "SV03D.E5S.bak.x", "--kind", "slot"}, {}, 0, "slot"},
+        {{"export", "SV03D.E5S.bak", "--kind", "battle"}, {}, 2, {}},   // contradicts the name
+        {{"diff", "SV03D.E5S", "SV03D.E5S.bak"}, {}, 0, {}},
+        {{"diff", "SV03D.E5S.bak", "SV02S.E5S.bak.2"}, {}, 2, {}},      // two kinds
+        {{"import", "SV03D.E5S.bak", "-"}, R"({"money": 1})", 0, {}},
+        {{"import", "SV02S.E5S.bak.2", "-"}, R"({"money": 1})", 2, {}},  // a slot's JSON
+        {{"set", "SV02S.E5S.bak.2", "weather=0"}, {}, 0, {}},
+        {{"set", "svcmn.e5s.BAK.10", "endings[2]=true"}, {}, 0, {}},
+    };
+    for (const auto& copy : copies)
+        ASSERT_TRUE(WriteDisk(QString::fromLatin1(copy.name), FixtureBytes(QString::fromLatin1(copy.from))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliResult result = Run(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (!c.kind.isEmpty()) {
+            EXPECT_EQ(QJsonDocument::fromJson(result.out).object()["kind"].toString(), c.kind);
+        }
+    }
+    // The edits landed where the name's kind keeps the fields.
+    EXPECT_EQ(I32(DiskBytes(QStringLiteral("SV03D.E5S.bak")), layout::kMoney), 1);
+    EXPECT_EQ(U8(DiskBytes(QStringLiteral("SV02S.E5S.bak.2")), layout::kWeather), 0);
+    EXPECT_EQ(U8(DiskBytes(QStringLiteral("svcmn.e5s.BAK.10")), 2), 1);
 }
 
 TEST_F(ExportTest, UnreadableFilesExitWithOne)

@@ -60,11 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
                                "officers[0].weapon.kode: unknown key"},
                       BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 0, "level": 1, "exp": 0, "count": 2}]})",
                                "warehouse[0].count: unknown key"},
-                      BadInput{"SV00D.E5S", R"({"units": []})", "units: unknown key"},
-                      BadInput{"SV02S.E5S", R"({"money": 5})", "money: unknown key"},
+                      BadInput{"SV02S.E5S", R"({"gold": 5, "season": 1})", "gold: unknown key"},
                       BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "name": "x"}]})", "units[0].name: unknown key"},
                       BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 21, "seen": true}]})",
                                "treasures[0].seen: unknown key"}));
+
+// Elements are named as export and diff name them, wherever the JSON puts them.
+INSTANTIATE_TEST_SUITE_P(
+    ExportIndexes, BadInputTest,
+    ::testing::Values(BadInput{"SV00D.E5S", R"({"officers": [{"index": 7, "hp": 0}]})",
+                               "officers[7].hp: 0 is out of range 1..500"},
+                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 9}, {"index": 2, "stats": [1]}]})",
+                               "officers[2].stats: 1 values, exactly 10 expected"},
+                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 5, "weapon": {"code": 40}}]})",
+                               "officers[5].weapon.code: 40 is out of range 0..37 or 255"},
+                      BadInput{"SV02S.E5S", R"({"units": [{"record": 9, "hp": -1}]})",
+                               "units[9].hp: -1 is out of range 0..32767"},
+                      BadInput{"SV02S.E5S", R"({"units": [{"record": 149, "legs": 2}]})", "units[149].legs: unknown key"},
+                      // The export lists only the 50 treasures, in code order: code 86 is the last.
+                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 86, "found": 3}]})",
+                               "treasures[49].found: 3 is not a boolean"},
+                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 72, "found": null}]})",
+                               "treasures[35].found: null is not a boolean"}));
+
+// A JSON whose keys all belong to another kind of file says so in one line.
+INSTANTIATE_TEST_SUITE_P(
+    AnotherKindsKeys, BadInputTest,
+    ::testing::Values(BadInput{"SV02S.E5S", R"({"money": 5})",
+                               "this JSON is for a slot file (its keys are a slot file's); SV02S.E5S is a battle file"},
+                      BadInput{"SV00D.E5S", R"({"units": [], "size": 5201})",
+                               "this JSON is for a battle file (its keys are a battle file's); SV00D.E5S is a slot file"},
+                      BadInput{"SV00D.E5S", R"({"treasures": [{"code": 21, "found": true}], "endings": []})",
+                               "this JSON is for a common file (its keys are a common file's); SV00D.E5S is a slot file"},
+                      BadInput{"SVCMN.E5S", R"({"currentTurn": 1, "weather": 0})",
+                               "this JSON is for a battle file (its keys are a battle file's); SVCMN.E5S is a common file"},
+                      // Keys of two kinds, or one of its own: a list of what is wrong.
+                      BadInput{"SVCMN.E5S", R"({"units": [], "money": 3})", "units: unknown key"},
+                      BadInput{"SVCMN.E5S", R"({"endings": [true, true, true], "money": 3})", "money: unknown key"}));
 
 INSTANTIATE_TEST_SUITE_P(
     WrongTypes, BadInputTest,
@@ -119,45 +151,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 0}, {"index": 1}, {"index": 2}, {"index": 3, "level": 60}]})",
                  "officers[3].level: 60 is out of range 1..50"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 0}]})", "officers[0].level: 0 is out of range 1..50"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 0}]})", "officers[1].level: 0 is out of range 1..50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 30, "exp": 100}]})",
-                 "officers[0].exp: 100 is out of range 0..99 below level 50"},
+                 "officers[1].exp: 100 is out of range 0..99 below level 50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 50, "exp": 0}]})",
-                 "officers[0].exp: 0 is out of range 255 at level 50"},
+                 "officers[1].exp: 0 is out of range 255 at level 50"},
+        // Experience left out: the message says what to add, not what the file holds.
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 50}]})",
-                 "officers[0].exp: 11 is out of range 255 at level 50"},
+                 R"(officers[1].exp must be 255 at level 50: add "exp": 255 to officers[1])"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "level": 49}]})",
-                 "officers[0].exp: 255 is out of range 0..99 below level 50"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 0}]})", "officers[0].hp: 0 is out of range 1..500"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 501}]})", "officers[0].hp: 501 is out of range 1..500"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "mp": 251}]})", "officers[0].mp: 251 is out of range 1..250"},
+                 R"(officers[0].exp must be 0..99 below level 50: add "exp": 0 to officers[0])"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 0}]})", "officers[1].hp: 0 is out of range 1..500"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 501}]})", "officers[1].hp: 501 is out of range 1..500"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "mp": 251}]})", "officers[1].mp: 251 is out of range 1..250"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "unitClass": 53}]})",
-                 "officers[0].unitClass: 53 is out of range 0..52"},
+                 "officers[1].unitClass: 53 is out of range 0..52"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "stats": [0, 9, 9, 9, 9, 9, 9, 9, 9, 9]}]})",
-                 "officers[0].stats[0]: 0 is out of range 1..255"},
+                 "officers[1].stats[0]: 0 is out of range 1..255"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "stats": [9, 256, 9, 9, 9, 9, 9, 9, 9, 9]}]})",
-                 "officers[0].stats[1]: 256 is out of range 1..255"},
+                 "officers[1].stats[1]: 256 is out of range 1..255"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "stats": [9, 9, 9, 9, 9, 51, 9, 9, 9, 9]}]})",
-                 "officers[0].stats[5]: 51 is out of range 1..50"},
+                 "officers[1].stats[5]: 51 is out of range 1..50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "stats": [9, 9, 9, 9, 9, 9, 9, 9, 9, 0]}]})",
-                 "officers[0].stats[9]: 0 is out of range 1..50"},
+                 "officers[1].stats[9]: 0 is out of range 1..50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "weapon": {"code": 38, "level": 1, "exp": 0}}]})",
-                 "officers[0].weapon.code: 38 is out of range 0..37 or 255"},
+                 "officers[1].weapon.code: 38 is out of range 0..37 or 255"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "armour": {"code": 37, "level": 1, "exp": 0}}]})",
-                 "officers[0].armour.code: 37 is out of range 38..52 or 255"},
+                 "officers[1].armour.code: 37 is out of range 38..52 or 255"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "accessory": {"code": 52}}]})",
-                 "officers[0].accessory.code: 52 is out of range 53..86 or 255"},
+                 "officers[1].accessory.code: 52 is out of range 53..86 or 255"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "weapon": {"code": 5, "level": 29, "exp": 0}}]})",
-                 "officers[0].weapon.level: 29 is out of range 1..28"},
+                 "officers[1].weapon.level: 29 is out of range 1..28"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "armour": {"code": 40, "level": 3, "exp": 100}}]})",
-                 "officers[0].armour.exp: 100 is out of range 0..99"},
+                 "officers[1].armour.exp: 100 is out of range 0..99"},
         // A new item is checked with the level it would be left with.
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "weapon": {"code": 5}}]})",
-                 "officers[0].weapon.level: 255 is out of range 1..28"},
+                 R"(officers[1].weapon.level must be 1..28: add "level": 1 to officers[1].weapon)"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "weapon": {"code": 5, "level": 2}}]})",
+                 R"(officers[1].weapon.exp must be 0..99: add "exp": 0 to officers[1].weapon)"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "weapon": {"code": 255}}]})",
-                 "officers[0].weapon.level: 9 is out of range 255 when code is 255"},
+                 R"(officers[0].weapon.level must be 255 when code is 255: add "level": 255 to officers[0].weapon)"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "accessory": {"code": 60, "level": 3, "exp": 255}}]})",
-                 "officers[0].accessory.level: 3 is out of range 255 for an accessory"},
+                 "officers[1].accessory.level: 3 is out of range 255 for an accessory"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 174, "hp": 100}]})", "officers[0].index: 174 is out of range 0..173"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": -1}]})", "officers[0].index: -1 is out of range 0..173"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 7, "hp": 100}, {"index": 7, "hp": 200}]})",
@@ -199,6 +234,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 22, "found": true}, {"code": 22, "found": false}]})",
                  "treasures[1].code: 22 is named again (first by treasures[0])"}));
 
+TEST_F(ImportErrorsTest, ExportWithoutItsKindIntoAnotherKindSaysSoInOneLine)
+{
+    // An export whose "kind" was dropped on the way is still known by its keys.
+    const struct {
+        const char* from;
+        const char* into;
+    } cases[] = {{"SV02D.E5S", "SV02S.E5S"}, {"SV02S.E5S", "SVCMN.E5S"}, {"SVCMN.E5S", "SV02D.E5S"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " into " + c.into);
+        QJsonObject json = Export(QString::fromLatin1(c.from));
+        const QString kind = json.take(QStringLiteral("kind")).toString();
+        const CliResult result = ImportRefused(QString::fromLatin1(c.into), QJsonDocument(json).toJson(), 2);
+        const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << result.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("this JSON is for a %1 file").arg(kind))) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("%1: nothing was written").arg(QString::fromLatin1(c.into)));
+    }
+}
+
 TEST_F(ImportErrorsTest, TooManyWarehouseItems)
 {
     QJsonArray items;
@@ -219,7 +273,7 @@ TEST_F(ImportErrorsTest, EveryProblemIsReportedAndValidChangesAreNotWritten)
         QStringLiteral("SV00D.E5S"),
         R"({"money": 5, "historicalPercent": 200, "officers": [{"index": 2, "hp": 0, "mp": 10}], "bogus": 1})", 2);
     for (const char* message : {"historicalPercent: 200 is out of range 0..100",
-                                "officers[0].hp: 0 is out of range 1..500", "bogus: unknown key"})
+                                "officers[2].hp: 0 is out of range 1..500", "bogus: unknown key"})
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(message))) << message << "\n" << result.err.toStdString();
 }
 
