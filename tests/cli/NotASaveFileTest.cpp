@@ -126,7 +126,7 @@ TEST_F(NotASaveFileTest, ListShowsFifoSlotsAsFreePromptly)
     QStringList expected = QString::fromUtf8(plain.out).split(u'\n');
     ASSERT_TRUE(expected.value(2).endsWith(QStringLiteral("(제 25턴)"))) << expected.value(2).toStdString();
     // Slot 1 has no save; slot 3's battle has no file to read its turn from.
-    expected[0] = QStringLiteral("No.  1\t--\t미사용저장데이터");
+    expected[0] = QStringLiteral("No.  1\tSV00D.E5S\t--\t미사용저장데이터");
     expected[2].replace(QStringLiteral("(제 25턴)"), QStringLiteral("(제 0턴)"));
 
     Plant(Planted::Fifo, QStringLiteral("SV00D.E5S"));
