@@ -136,9 +136,15 @@ int RunCheck(const QStringList& paths, CheckFormat format)
     bool found = false;
     QJsonArray json;
     for (const QString& path : paths) {
+        const std::optional<SaveKind> kind = SaveKindFromFileName(path);
         SaveDocument document;
         QString errorText;
-        if (!LoadSaveDocument(path, *SaveKindFromFileName(path), document, errorText)) {
+        if (!kind) {
+            PrintError(path + QStringLiteral(": the kind cannot be told from the name"));
+            unreadable = true;
+            continue;
+        }
+        if (!LoadSaveDocument(path, *kind, document, errorText)) {
             PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be read") : errorText);
             unreadable = true;
             continue;

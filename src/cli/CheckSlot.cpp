@@ -4,7 +4,6 @@
 #include "CheckExpect.h"
 #include "ImportRanges.h"
 #include "SaveListings.h"
-#include "model/NameTables.h"
 
 using namespace import_ranges;
 
