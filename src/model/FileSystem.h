@@ -20,6 +20,7 @@ struct FileFacts {
     bool exists = false;
     bool isLink = false;      // the entry itself is a symbolic link
     bool isRegular = false;   // a plain file (for a link: the link is not)
+    bool isFolder = false;
     std::uint64_t size = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -94,6 +95,18 @@ bool Remove(const fs::path& path, std::string& errorText);
 bool SyncFolder(const fs::path& folder, std::string& errorText);
 // Names of the entries of folder (no "." or "..").
 std::vector<std::string> ListFolder(const fs::path& folder);
+// The same, in name order; false with the reason when the folder cannot be read.
+bool ListFolder(const fs::path& folder, std::vector<std::string>& names, std::string& errorText);
+// Makes the folder at path unless it is there. False with the reason when it
+// cannot, or when what is there is a symbolic link (never followed) or not a
+// folder. created tells whether this call made it.
+bool MakeFolder(const fs::path& path, bool& created, std::string& errorText);
+
+// Removes the empty folder at path (never through a link).
+bool RemoveFolder(const fs::path& path, std::string& errorText);
+
+// The local time now as "YYYYMMDD-HHMMSS".
+std::string LocalTimeText();
 
 // The one writer of a folder at a time: an exclusive lock on the folder
 // itself, so nothing is left behind in it. Waits up to waitMs for another

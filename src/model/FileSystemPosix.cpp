@@ -1,8 +1,10 @@
 // The model's file-system calls on POSIX systems.
 #include "model/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include <dirent.h>
@@ -28,6 +30,7 @@ FileFacts FactsOf(const struct stat& st)
     facts.exists = true;
     facts.isLink = S_ISLNK(st.st_mode);
     facts.isRegular = S_ISREG(st.st_mode);
+    facts.isFolder = S_ISDIR(st.st_mode);
     facts.size = static_cast<std::uint64_t>(st.st_size);
     facts.device = static_cast<std::uint64_t>(st.st_dev);
     facts.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -339,6 +342,68 @@ std::vector<std::string> ListFolder(const fs::path& folder)
     }
     ::closedir(dir);
     return names;
+}
+
+bool MakeFolder(const fs::path& path, bool& created, std::string& errorText)
+{
+    created = ::mkdir(path.c_str(), 0777) == 0;
+    if (!created && errno != EEXIST) {
+        errorText = "cannot make the folder " + path.string() + " (" + SystemError() + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        errorText = "cannot look at " + path.string() + " (" + SystemError() + ")";
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+        errorText = path.string() + (S_ISLNK(st.st_mode) ? " is a symbolic link, not a folder"
+                                                         : " is there but is not a folder");
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFolder(const fs::path& path, std::string& errorText)
+{
+    if (::rmdir(path.c_str()) == 0)
+        return true;
+    errorText = SystemError();
+    return false;
+}
+
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    char text[32] = {};
+    if (!::localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local) == 0)
+        return "00000000-000000";
+    return text;
+}
+
+bool ListFolder(const fs::path& folder, std::vector<std::string>& names, std::string& errorText)
+{
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        errorText = "cannot read the folder " + folder.string() + " (" + SystemError() + ")";
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) {
+        errorText = "cannot read the folder " + folder.string() + " (" + SystemError(error) + ")";
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    return true;
 }
 
 CFolderLock::~CFolderLock()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "model/BackupHistory.h"
 #include "model/FileSystem.h"
 #include "model/SafeWriteTesting.h"
 #include "model/WriteJournal.h"
@@ -19,6 +20,12 @@ namespace {
 
 constexpr int kLockWaitMs = 2000;   // a save takes milliseconds; wait out another one
 const std::string kUnchanged = " The file was not changed.";
+
+backup_history::Limits& HistoryLimits()
+{
+    static backup_history::Limits limits;
+    return limits;
+}
 
 // Files whose content before this run has been kept as NAME.bak (or that did
 // not exist before this run), by their resolved path.
@@ -244,6 +251,14 @@ std::vector<std::string> RollBack(std::vector<CWriteGroup::Pending*>& replaced, 
     return stuck;
 }
 
+std::vector<std::string> ShownNames(const std::vector<CWriteGroup::Pending*>& pending)
+{
+    std::vector<std::string> names;
+    for (const CWriteGroup::Pending* p : pending)
+        names.push_back(p->shown);
+    return names;
+}
+
 void UpdateStamp(CWriteGroup::Pending& p, const platform::FileFacts& facts, std::uint64_t hash)
 {
     if (!p.stamp)
@@ -294,6 +309,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         return CommitResult::Failed;
     }
     const write_journal::Recovery recovery = write_journal::RecoverFolder(folder);
+    backup_history::RemoveLeftovers(folder);
     m_recoveryNotice = DescribeRecovery(folder, recovery);
     if (!recovery.problem.empty()) {
         m_errorText = "Nothing was written: an earlier interrupted save could not be put right ("
@@ -346,16 +362,29 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     if (toWrite.empty())
         return CommitResult::Written;
 
+    // What each file holds goes into the history, and reaches the disk, before
+    // any file is replaced: a history that cannot be kept (a full disk) stops
+    // the whole write. A crash after this and before the files are replaced
+    // leaves states equal to the files' present content: harmless.
+    backup_history::CKeeper history(folder);
+    for (const Pending* p : toWrite)
+        if (p->existed && !history.Keep(p->target.filename().string(), p->facts, p->current, error)) {
+            m_errorText = "Cannot write " + p->shown + ": " + error + ". No file was changed.";
+            return CommitResult::Failed;
+        }
+    if (!history.Sync(error)) {
+        m_errorText = "Cannot write " + JoinNames(ShownNames(toWrite)) + ": " + error + ". No file was changed.";
+        return CommitResult::Failed;
+    }
+
     std::vector<Entry> entries;
     for (const Pending* p : toWrite)
         entries.push_back(p->entry);
     if (!write_journal::Write(folder, entries, error)) {
         write_journal::Remove(folder, error);
-        std::vector<std::string> names;
-        for (const Pending* p : toWrite)
-            names.push_back(p->shown);
-        m_errorText = "Cannot write " + JoinNames(names) + ": cannot record the save in " + folder.string() + " ("
-                      + error + "). No file was changed.";
+        history.Discard();
+        m_errorText = "Cannot write " + JoinNames(ShownNames(toWrite)) + ": cannot record the save in "
+                      + folder.string() + " (" + error + "). No file was changed.";
         return CommitResult::Failed;
     }
 
@@ -370,6 +399,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         platform::SyncFolder(folder, error);
         if (stuck.empty()) {
             write_journal::Remove(folder, error);
+            history.Discard();
             m_errorText += replaced.empty() ? " No file was changed." : " Every file written was put back as it was.";
         } else {
             // The journal stays: the next writer of the folder finishes the job.
@@ -392,6 +422,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         UpdateStamp(*p, p->fresh->Facts(), p->entry.newHash);
     }
     write_journal::Remove(folder, error);
+    history.Prune(HistoryLimits());
     return CommitResult::Written;
 }
 
@@ -421,7 +452,9 @@ std::string RecoverInterruptedSave(const fs::path& folder)
     std::string error;
     if (!lock.Acquire(resolved, kLockWaitMs, error))
         return {};   // another writer holds the folder, and recovers it itself
-    return DescribeRecovery(resolved, write_journal::RecoverFolder(resolved));
+    const write_journal::Recovery recovery = write_journal::RecoverFolder(resolved);
+    backup_history::RemoveLeftovers(resolved);
+    return DescribeRecovery(resolved, recovery);
 }
 
 void KeepNoBackupOf(const std::string& path)
@@ -437,6 +470,11 @@ void KeepNoBackupOf(const std::string& path)
 void ResetBackupsForTesting()
 {
     HandledFiles().clear();
+}
+
+void SetHistoryLimitsForTesting(std::size_t perFile, std::uint64_t totalBytes)
+{
+    HistoryLimits() = {perFile, totalBytes};
 }
 
 void FailWritesAfterForTesting(long long bytes)

@@ -33,10 +33,14 @@ enum class CommitResult {
 //   all are in place: a failure puts every replaced file back, and a crash
 //   at any point is finished or undone by the next writer of the folder;
 // - keeps each file's content from before this run as NAME.bak, replacing an
-//   older NAME.bak only once the new content is safely in place.
+//   older NAME.bak only once the new content is safely in place;
+// - before any file is replaced, keeps what each one holds as its next state
+//   in the folder's history (model/BackupHistory.h), on the disk: a history
+//   that cannot be kept refuses the whole write. Past its limits the oldest
+//   states are dropped once the save is done, never a file's first state.
 // A file whose new content equals what is on disk is not rewritten, and its
-// backup is left alone. Nothing but the save files and their backups is
-// left in the folder.
+// backup and history are left alone. Nothing but the save files, their
+// backups and the history is left in the folder.
 class CWriteGroup {
 public:
     CWriteGroup();

@@ -197,7 +197,7 @@ TEST_P(PlantedJournalTest, RemovedWithoutTouchingAnySaveFile)
     const CliResult result = import ? RunPromptly({QStringLiteral("import"), kFile, QStringLiteral("-")}, kImport)
                                     : RunPromptly({QStringLiteral("list")});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(Entries(), import ? WithEntry(before, kBackup) : before);
+    EXPECT_EQ(Entries(), import ? WithEntry(WithEntry(before, kBackup), QStringLiteral("talvenor-backups")) : before);
     ExpectSaveFiles(import);
     EXPECT_TRUE(outside.Untouched()) << "a planted journal made the tool act on a file outside the folder";
 }

@@ -46,7 +46,7 @@ TEST_F(OwnerKeptTest, ImportAsRootKeepsOwnerGroupAndMode)
         EXPECT_TRUE(Owned(kFile, owner, group, 0640));
         EXPECT_TRUE(SameBytes(DiskBytes(kBackup), FixtureBytes(kFile)));
         EXPECT_TRUE(Owned(kBackup, owner, group, 0640));
-        EXPECT_EQ(Entries(), WithEntry(before, kBackup));
+        EXPECT_EQ(Entries(), WithEntry(WithEntry(before, kBackup), QStringLiteral("talvenor-backups")));
     }
 }
 

@@ -119,7 +119,7 @@ TEST_P(GameWroteMeanwhileTest, RefusedUnlessForced)
         return;
     }
     EXPECT_TRUE(SameBytes(DiskBytes(kBackup), game));
-    EXPECT_EQ(Entries(), WithEntry(before, kBackup));
+    EXPECT_EQ(Entries(), WithEntry(WithEntry(before, kBackup), QStringLiteral("talvenor-backups")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stale, GameWroteMeanwhileTest,
@@ -180,7 +180,7 @@ TEST_P(TwoImportsTest, LeaveOneWholeResult)
                 << other.err.toStdString();
             EXPECT_TRUE(SameBytes(DiskBytes(kBackup), FixtureBytes(kFile)));
         }
-        EXPECT_EQ(Entries(), WithEntry(before, kBackup));
+        EXPECT_EQ(Entries(), WithEntry(WithEntry(before, kBackup), QStringLiteral("talvenor-backups")));
     }
 }
 

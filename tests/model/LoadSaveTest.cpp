@@ -70,6 +70,7 @@ TEST_P(RoundTrip, LoadThenSaveReproducesTheDemoFileByteForByte)
     EXPECT_EQ(FirstDifference(ReadBytes(path + ".bak"), original), "");
     auto expectedNames = namesBefore;
     expectedNames.push_back(GetParam().name + std::string(".bak"));
+    expectedNames.push_back("talvenor-backups");
     std::sort(expectedNames.begin(), expectedNames.end());
     EXPECT_EQ(folder.FileNames(), expectedNames);
 }

@@ -85,7 +85,7 @@ TEST_F(SafeWrite, FirstWriteOfTheRunKeepsThePreviousContentAsBak)
     ResetBackupsForTesting();
     ASSERT_TRUE(SaveMoney(300));
     EXPECT_EQ(ReadBytes(m_backup), WithMoney(200));
-    EXPECT_EQ(m_folder.FileNames(), (std::vector<std::string>{"SV03D.E5S", "SV03D.E5S.bak"}));
+    EXPECT_EQ(m_folder.FileNames(), (std::vector<std::string>{"SV03D.E5S", "SV03D.E5S.bak", "talvenor-backups"}));
 }
 
 TEST_F(SafeWrite, AFileThatDidNotExistIsCreatedWithoutBackup)
@@ -119,6 +119,7 @@ struct FullDiskCase {
     const char* name;
     bool backupMadeEarlier;
     long long budgetAfterFileSize;   // bytes the disk takes, relative to the file size
+    bool roomForHistory;             // and a second file size, for the history's copy of the previous content
     bool succeeds;
 };
 
@@ -131,7 +132,8 @@ TEST_P(FullDisk, LeavesTheOriginalIntactAndNoTemporaryFile)
         ASSERT_TRUE(m_file.Save()) << m_file.GetErrorText();
         ASSERT_EQ(ReadBytes(m_path), m_original);
     }
-    FailWritesAfterForTesting(static_cast<long long>(m_original.size()) + c.budgetAfterFileSize);
+    const auto fileSize = static_cast<long long>(m_original.size());
+    FailWritesAfterForTesting(fileSize + (c.roomForHistory ? fileSize : 0) + c.budgetAfterFileSize);
     const bool saved = SaveMoney(-7);
     FailWritesAfterForTesting(-1);
 
@@ -154,12 +156,14 @@ TEST_P(FullDisk, LeavesTheOriginalIntactAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     SafeWrite, FullDisk,
-    ::testing::Values(FullDiskCase{"FirstWriteOfTheRunFails", false, -100, false},
-                      FullDiskCase{"FileWrittenThenJournalFails", false, 10, false},
-                      FullDiskCase{"FileFailsAtItsLastByte", true, -1, false},
-                      FullDiskCase{"FileFailsAtTheStart", true, -static_cast<long long>(kSlotHeadSize) - 2000, false},
-                      FullDiskCase{"RoomForFileAndJournal", true, 4096, true},
-                      FullDiskCase{"RoomForTheFirstWriteOfTheRun", false, 4096, true}),
+    ::testing::Values(FullDiskCase{"FirstWriteOfTheRunFails", false, -100, false, false},
+                      FullDiskCase{"FileWrittenThenHistoryFails", false, 10, false, false},
+                      FullDiskCase{"FileAndHistoryWrittenThenJournalFails", false, 10, true, false},
+                      FullDiskCase{"FileFailsAtItsLastByte", true, -1, false, false},
+                      FullDiskCase{"FileFailsAtTheStart", true, -static_cast<long long>(kSlotHeadSize) - 2000, false,
+                                   false},
+                      FullDiskCase{"RoomForFileHistoryAndJournal", true, 4096, true, true},
+                      FullDiskCase{"RoomForTheFirstWriteOfTheRun", false, 4096, true, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SafeWrite, ReadOnlyFileIsRefused)

@@ -126,7 +126,7 @@ TEST_P(WriteGroup, ReplacesEveryFileOrNone)
             EXPECT_EQ(ReadBytes(Path(i)), m_contents[i]) << kNames[i];
             EXPECT_EQ(ReadBytes(Path(i) + ".bak"), m_originals[i]) << kNames[i];
         }
-        EXPECT_EQ(m_folder.FileNames().size(), 2 * kFiles);
+        EXPECT_EQ(m_folder.FileNames().size(), 2 * kFiles + 1);   // and the history
         return;
     }
     if (committed) {
@@ -179,7 +179,7 @@ TEST(WriteGroupFiles, ASecondWriteOfAFileReplacesTheFirstAndANewFileAppearsOnlyA
     EXPECT_EQ(ReadBytes(fresh), PatternBytes(80, 5));
     EXPECT_FALSE(fs::exists(fresh + ".bak"));
     const auto names = folder.FileNames();
-    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.size(), 4u);   // and the history
 }
 
 } // namespace

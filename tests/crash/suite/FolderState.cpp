@@ -14,6 +14,27 @@ std::vector<std::uint8_t> Marker(const std::string& what)
     return {text.begin(), text.end()};
 }
 
+const std::string kHistory = "talvenor-backups";
+
+// "SV03D.E5S.0001.20261212-181900" -> "SV03D.E5S.0001"; other names as they are.
+std::string WithoutTime(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 16 || name[dot + 9] != '-')
+        return name;
+    return name.substr(0, dot);
+}
+
+// A state in the history that holds what its file held before.
+bool KeptFromBefore(const std::string& name, const std::vector<std::uint8_t>& bytes, const FolderState& before)
+{
+    if (!name.starts_with(kHistory + "/"))
+        return false;
+    const std::size_t dot = name.rfind('.');
+    const auto file = before.find(name.substr(kHistory.size() + 1, dot - kHistory.size() - 1));
+    return dot != std::string::npos && file != before.end() && file->second == bytes;
+}
+
 } // namespace
 
 FolderState ReadFolder(const fs::path& folder)
@@ -21,6 +42,11 @@ FolderState ReadFolder(const fs::path& folder)
     FolderState state;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
+        if (name == kHistory && entry.is_directory() && !entry.is_symlink()) {
+            for (const auto& [kept, bytes] : ReadFolder(entry.path()))
+                state[name + "/" + WithoutTime(kept)] = bytes;
+            continue;
+        }
         if (entry.is_symlink())
             state[name] = Marker("link");
         else if (!entry.is_regular_file())
@@ -46,7 +72,7 @@ std::string Mismatch(const FolderState& state, const FolderState& expected, cons
         }
     }
     for (const auto& [name, bytes] : state)
-        if (!expected.contains(name))
+        if (!expected.contains(name) && !KeptFromBefore(name, bytes, before))
             note(name + " should not be there");
     return text;
 }

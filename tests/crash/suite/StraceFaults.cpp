@@ -32,10 +32,25 @@ bool CarriesData(const std::string& call)
     return call == "read" || call == "write" || call == "pread64" || call == "pwrite64";
 }
 
+// "SV03D.E5S.0001.20261212-181900" -> "SV03D.E5S.0001.*": a state kept in
+// the history is named by the time it was kept.
+bool EndsWithTime(const std::string& path)
+{
+    constexpr std::size_t kTime = 15;   // YYYYMMDD-HHMMSS
+    if (path.size() <= kTime || path[path.size() - kTime - 1] != '.' || path[path.size() - 7] != '-')
+        return false;
+    for (std::size_t i = path.size() - kTime; i < path.size(); ++i)
+        if (i != path.size() - 7 && !std::isdigit(static_cast<unsigned char>(path[i])))
+            return false;
+    return true;
+}
+
 // ".SV03D.E5S.Ab3dE6gH9k.talvenor-new" -> ".SV03D.E5S.*.talvenor-new": the
-// random part differs from run to run.
+// random part differs from run to run, as does the time in a history name.
 std::string WithoutRandomPart(std::string path)
 {
+    if (EndsWithTime(path))
+        return path.replace(path.size() - 15, 15, "*");
     const std::size_t suffix = path.find(".talvenor-");
     if (suffix == std::string::npos || suffix < 11 || path[suffix - 11] != '.')
         return path;
