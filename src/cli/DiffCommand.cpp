@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "BackupsReference.h"
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "FileCommands.h"
@@ -95,7 +96,7 @@ int RunDiff(const QString& path, const QString& otherPath, SaveKind kind, DiffFo
 {
     SaveDocument before;
     SaveDocument after;
-    if (!LoadForCommand(path, kind, before) || !LoadForCommand(otherPath, kind, after))
+    if (!LoadFileOrState(path, kind, before) || !LoadFileOrState(otherPath, kind, after))
         return kExitFileError;
     const SaveDiff diff = DiffSaveDocuments(before, after);
     if (format == DiffFormat::Json)

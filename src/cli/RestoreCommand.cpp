@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BackupsReference.h"
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "model/FileRead.h"
@@ -113,5 +114,52 @@ int RunRestore(const QString& path)
     PrintOutput(kept.empty() ? QStringLiteral("%1: restored from %2\n").arg(path, Shown(backup))
                              : QStringLiteral("%1: restored from %2; what it held is kept as %3\n")
                                    .arg(path, Shown(backup), Shown(kept)));
+    return kExitOk;
+}
+
+int RunRestoreFrom(const QString& path, const QString& which)
+{
+    const QString unchanged = QStringLiteral("%1 was not changed").arg(path);
+    backup_history::Entry entry;
+    Bytes saved;
+    QString problem;
+    if (!ReadHistoryState(path, which, entry, saved, problem)) {
+        PrintError(problem);
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+    const QString state = QStringLiteral("state %1 (kept %2)").arg(entry.number).arg(ShownTime(entry.time));
+
+    const fs::path file = QFile::encodeName(path).toStdString();
+    std::error_code ec;
+    const bool exists = fs::exists(fs::symlink_status(file, ec));
+    Bytes current;
+    CFileStamp stamp;
+    if (exists && !Read(file, current, &stamp)) {
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+    if (exists && current == saved) {
+        PrintOutput(QStringLiteral("%1 already holds %2; nothing to restore\n").arg(path, state));
+        return kExitOk;
+    }
+    CWriteGroup group;
+    group.Add(file.string(), saved, {}, &stamp);
+    const CommitResult result = group.Commit(ChangedFiles::Refuse);
+    if (!group.GetRecoveryNotice().empty())
+        PrintError(Text(group.GetRecoveryNotice()));
+    if (result != CommitResult::Written) {
+        PrintError(Text(group.GetErrorText()));
+        PrintError(unchanged);
+        return kExitFileError;
+    }
+    FileHistory history;
+    if (!exists || !ReadFileHistory(path, history, problem) || history.entries.empty()) {
+        PrintOutput(QStringLiteral("%1: restored %2\n").arg(path, state));
+        return kExitOk;
+    }
+    PrintOutput(QStringLiteral("%1: restored %2; what it held is kept as state %3\n")
+                    .arg(path, state)
+                    .arg(history.entries.back().number));
     return kExitOk;
 }

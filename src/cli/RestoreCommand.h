@@ -1,4 +1,5 @@
-// `talvenor-cli restore FILE`: puts FILE.bak back.
+// `talvenor-cli restore FILE`: puts FILE.bak back; `restore FILE --from N`:
+// puts a state kept in the history back.
 #pragma once
 
 #include <QString>
@@ -10,3 +11,11 @@
 // is written. Returns kExitOk, or kExitFileError (no backup, a file that cannot
 // be read or written) with FILE untouched.
 int RunRestore(const QString& path);
+
+// Writes state which ("first" or a number) of FILE's history to FILE through
+// the safe write, which keeps FILE's current content as the history's next
+// state first, so that this restore can be undone by another. When FILE
+// already holds that state nothing is written. Returns kExitOk, or
+// kExitFileError (no such state, a file that cannot be read or written) with
+// FILE untouched.
+int RunRestoreFrom(const QString& path, const QString& which);

@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <optional>
 
+#include "BackupsCommand.h"
+#include "BackupsReference.h"
 #include "CheckCommand.h"
 #include "ConsoleOutput.h"
 #include "DiffCommand.h"
@@ -26,8 +29,11 @@ const char* const kUsage =
     "  talvenor-cli set FILE PATH=VALUE... [--kind slot|battle|common] [--force]   (PATH as export names it,\n"
     "      [*] for every element; a later assignment wins: officers[*].level=50 officers[0].level=1\n"
     "      leaves officer 0 at 1, officers[0].level=1 officers[*].level=50 puts every officer at 50)\n"
-    "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different)\n"
+    "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different;\n"
+    "      FILE@N or FILE@first: a state of FILE kept in talvenor-backups)\n"
     "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
+    "  talvenor-cli restore FILE --from N|first   (a state kept in talvenor-backups back into FILE)\n"
+    "  talvenor-cli backups FILE [--kind slot|battle|common] [--json]   (the states kept of FILE, newest first)\n"
     "  talvenor-cli check FILE... [--json]   (exit 0 nothing found, 3 found something)\n"
     "  talvenor-cli --version\n";
 
@@ -116,7 +122,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption kindOption(QStringLiteral("kind"),
                                         QStringLiteral("The kind of FILE, when its name does not tell it."),
                                         QStringLiteral("slot|battle|common"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff: prints the differences as JSON."));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff, backups: prints JSON."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption forceOption(
         QStringLiteral("force"), QStringLiteral("import, set: write even when another program wrote FILE since it was read."));
@@ -125,7 +131,12 @@ int main(int argc, char* argv[])
     parser.addOption(kindOption);
     parser.addOption(jsonOption);
     parser.addOption(forceOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export, import, diff or restore"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"), QStringLiteral("restore: the state of FILE's history to put back."),
+        QStringLiteral("N|first"));
+    parser.addOption(fromOption);
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("list, export, import, diff, restore or backups"));
     // Parsed by hand rather than with process(), which would exit with its own code.
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser.errorText());
@@ -143,10 +154,13 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     // Options a command does not take are refused rather than ignored, so a
     // script that thinks it forced or asked for JSON learns otherwise.
-    static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff")};
+    static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff"),
+                                       QStringLiteral("backups")};
     static const QStringList kTakeForce{QStringLiteral("import"), QStringLiteral("set")};
     if (parser.isSet(jsonOption) && !kTakeJson.contains(command))
         return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(QStringLiteral(", "))));
+    if (parser.isSet(fromOption) && command != u"restore")
+        return UsageError(QStringLiteral("--from is taken only by restore"));
     if (parser.isSet(forceOption) && !kTakeForce.contains(command))
         return UsageError(QStringLiteral("--force is taken only by %1").arg(kTakeForce.join(QStringLiteral(", "))));
     if (command == u"list") {
@@ -191,15 +205,17 @@ int main(int argc, char* argv[])
     if (command == u"diff") {
         if (arguments.size() != 3)
             return UsageError(QStringLiteral("diff takes a FILE and an OTHER file"));
-        if (const std::optional<QString> contradiction =
-                KindContradiction(parser, kindOption, {arguments[1], arguments[2]}))
+        // FILE@N is a state of FILE: FILE's name tells its kind.
+        const QString file = FileOfReference(arguments[1]);
+        const QString other = FileOfReference(arguments[2]);
+        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {file, other}))
             return BadInput(*contradiction);
         QString problem;
-        const std::optional<SaveKind> kind = DiffKindOf(parser, kindOption, arguments[1], arguments[2], problem);
+        const std::optional<SaveKind> kind = DiffKindOf(parser, kindOption, file, other, problem);
         if (!kind)
             return UsageError(problem);
-        RecoverFolderOf(arguments[1]);
-        RecoverFolderOf(arguments[2]);
+        RecoverFolderOf(file);
+        RecoverFolderOf(other);
         return RunDiff(arguments[1], arguments[2], *kind,
                        parser.isSet(jsonOption) ? DiffFormat::Json : DiffFormat::Table);
     }
@@ -208,8 +224,26 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("restore takes one FILE"));
         if (parser.isSet(kindOption))
             return UsageError(QStringLiteral("restore takes no --kind"));
+        const QString from = parser.value(fromOption);
+        static const QRegularExpression kNumber(QStringLiteral("^[0-9]+$"));
+        if (parser.isSet(fromOption) && from != u"first" && !kNumber.match(from).hasMatch())
+            return BadInput(QStringLiteral("--from: \"%1\" is neither a state's number nor first").arg(from));
         RecoverFolderOf(arguments[1]);
-        return RunRestore(arguments[1]);
+        return parser.isSet(fromOption) ? RunRestoreFrom(arguments[1], parser.value(fromOption))
+                                        : RunRestore(arguments[1]);
+    }
+    if (command == u"backups") {
+        if (arguments.size() != 2)
+            return UsageError(QStringLiteral("backups takes one FILE"));
+        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
+            return BadInput(*contradiction);
+        QString problem;
+        const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
+        if (!kind)
+            return UsageError(problem);
+        RecoverFolderOf(arguments[1]);
+        return RunBackups(arguments[1], *kind,
+                          parser.isSet(jsonOption) ? BackupsFormat::Json : BackupsFormat::Table);
     }
     if (command == u"check") {
         const QStringList files = arguments.mid(1);

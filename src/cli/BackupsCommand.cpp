@@ -1,0 +1,170 @@
+#include "BackupsCommand.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+
+#include "BackupsReference.h"
+#include "ConsoleOutput.h"
+#include "ExitCode.h"
+#include "SaveDiff.h"
+#include "model/FileRead.h"
+
+namespace {
+
+constexpr int kNamedFields = 3;   // field paths the table's summary names
+
+// What the state after one changed, by the comparison behind `diff`.
+struct Change {
+    bool known = false;   // both sides loaded as files of the kind
+    QStringList fields;
+    qsizetype byteRuns = 0;
+};
+
+struct Row {
+    backup_history::Entry entry;
+    bool first = false;
+    Change change;
+};
+
+bool Load(const QString& path, SaveKind kind, const std::vector<std::uint8_t>& bytes, SaveDocument& document)
+{
+    QString ignored;
+    return LoadSaveDocumentFromBytes(
+        path, kind, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), document,
+        ignored);
+}
+
+Change Compare(const QString& path, SaveKind kind, const std::vector<std::uint8_t>& before,
+               const std::vector<std::uint8_t>& after)
+{
+    Change change;
+    SaveDocument old;
+    SaveDocument now;
+    if (!Load(path, kind, before, old) || !Load(path, kind, after, now))
+        return change;
+    const SaveDiff diff = DiffSaveDocuments(old, now);
+    change.known = true;
+    for (const FieldChange& field : diff.fields)
+        change.fields << field.path;
+    change.byteRuns = qsizetype(diff.bytes.size());
+    return change;
+}
+
+QString Summary(const Change& change, bool toFile)
+{
+    if (!change.known)
+        return QStringLiteral("cannot be compared (not a whole save file)");
+    QString text;
+    if (change.fields.isEmpty() && change.byteRuns == 0)
+        text = QStringLiteral("nothing");
+    else {
+        text = QStringLiteral("%1 field(s)").arg(change.fields.size());
+        if (!change.fields.isEmpty()) {
+            QStringList named = change.fields.mid(0, kNamedFields);
+            if (change.fields.size() > kNamedFields)
+                named << QStringLiteral("...");
+            text += QStringLiteral(" (%1)").arg(named.join(QStringLiteral(", ")));
+        }
+        if (change.byteRuns > 0)
+            text += QStringLiteral(", %1 byte run(s) outside them").arg(change.byteRuns);
+    }
+    return text + (toFile ? QStringLiteral(" changed since, in the file now") : QStringLiteral(" changed next"));
+}
+
+QString FormatTable(const QString& path, const std::vector<Row>& rows)
+{
+    using Line = std::array<QString, 5>;
+    std::vector<Line> lines{{QStringLiteral("N"), QStringLiteral("kept"), QStringLiteral("size"),
+                             QStringLiteral(""), QStringLiteral("what the state after it changed")}};
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        lines.push_back({QString::number(it->entry.number), ShownTime(it->entry.time),
+                         QString::number(it->entry.size), it->first ? QStringLiteral("first") : QString(),
+                         Summary(it->change, it == rows.rbegin())});
+    std::array<qsizetype, 4> widths{};
+    for (const Line& line : lines)
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], line[c].size());
+    QString text = QStringLiteral("%1: %2 state(s) kept in %3, newest first; put one back with "
+                                  "talvenor-cli restore %1 --from N\n")
+                       .arg(path)
+                       .arg(rows.size())
+                       .arg(QLatin1StringView(backup_history::kFolderName));
+    for (const Line& line : lines) {
+        QString row = line[0].rightJustified(widths[0]) + QStringLiteral("  ");
+        for (std::size_t c = 1; c < widths.size(); ++c)
+            row += (c == 2 ? line[c].rightJustified(widths[c]) : line[c].leftJustified(widths[c])) + QStringLiteral("  ");
+        text += row + line[4] + u'\n';
+    }
+    return text;
+}
+
+QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& rows)
+{
+    QJsonArray states;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        QJsonObject state{{QStringLiteral("number"), qint64(it->entry.number)},
+                          {QStringLiteral("time"), ShownTime(it->entry.time)},
+                          {QStringLiteral("size"), qint64(it->entry.size)},
+                          {QStringLiteral("name"), QString::fromStdString(it->entry.name)},
+                          {QStringLiteral("first"), it->first}};
+        // The state after it: the next one kept, or the file as it is now.
+        const auto next = it.base();
+        state[QStringLiteral("next")] = next == rows.end() ? QJsonValue(QStringLiteral("file"))
+                                                           : QJsonValue(qint64(next->entry.number));
+        if (it->change.known) {
+            state[QStringLiteral("changedFields")] = QJsonArray::fromStringList(it->change.fields);
+            state[QStringLiteral("changedByteRuns")] = it->change.byteRuns;
+        } else {
+            state[QStringLiteral("changedFields")] = QJsonValue::Null;
+            state[QStringLiteral("changedByteRuns")] = QJsonValue::Null;
+        }
+        states.append(state);
+    }
+    return {{QStringLiteral("file"), path},
+            {QStringLiteral("kind"), SaveKindName(kind)},
+            {QStringLiteral("folder"), QString::fromLatin1(backup_history::kFolderName)},
+            {QStringLiteral("states"), states}};
+}
+
+} // namespace
+
+int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
+{
+    FileHistory history;
+    QString errorText;
+    if (!ReadFileHistory(path, history, errorText)) {
+        PrintError(errorText);
+        return kExitFileError;
+    }
+    std::vector<std::vector<std::uint8_t>> contents;
+    for (const backup_history::Entry& entry : history.entries) {
+        std::string error;
+        contents.emplace_back();
+        if (!backup_history::Read(history.gameFolder, entry, contents.back(), error)) {
+            PrintError(QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
+            return kExitFileError;
+        }
+    }
+    // The file as it is now is what the newest state gave way to; a missing
+    // or unreadable file compares as nothing.
+    std::vector<std::uint8_t> current;
+    std::string ignored;
+    ReadWholeFile((history.gameFolder / history.fileName).string(), 0, current, ignored);
+
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < history.entries.size(); ++i)
+        rows.push_back({history.entries[i], i == 0,
+                        Compare(path, kind, contents[i], i + 1 < contents.size() ? contents[i + 1] : current)});
+    if (format == BackupsFormat::Json)
+        PrintOutput(QString::fromUtf8(QJsonDocument(ToJson(path, kind, rows)).toJson(QJsonDocument::Indented)));
+    else if (rows.empty())
+        PrintOutput(QStringLiteral("%1: no earlier state is kept in %2 yet\n")
+                        .arg(path, QLatin1StringView(backup_history::kFolderName)));
+    else
+        PrintOutput(FormatTable(path, rows));
+    return kExitOk;
+}

@@ -1,0 +1,120 @@
+#include "BackupsReference.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "ConsoleOutput.h"
+#include "FileCommands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+std::optional<HistoryReference> ParseHistoryReference(const QString& text)
+{
+    static const QRegularExpression kReference(QStringLiteral(R"(^(.+)@(first|[0-9]+)$)"));
+    const QRegularExpressionMatch match = kReference.match(text);
+    if (!match.hasMatch() || QFileInfo(text).isSymLink() || QFileInfo::exists(text))
+        return std::nullopt;
+    return HistoryReference{match.captured(1), match.captured(2)};
+}
+
+QString FileOfReference(const QString& text)
+{
+    const std::optional<HistoryReference> reference = ParseHistoryReference(text);
+    return reference ? reference->file : text;
+}
+
+bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText)
+{
+    // The same folder and name as the safe write takes: a link's target.
+    const fs::path path = QFile::encodeName(file).toStdString();
+    std::error_code ec;
+    fs::path target = fs::canonical(path, ec);
+    if (ec) {
+        const fs::path folder = fs::canonical(fs::absolute(path, ec).parent_path(), ec);
+        if (ec) {
+            errorText = QStringLiteral("%1: its folder cannot be found (%2)").arg(file, Text(ec.message()));
+            return false;
+        }
+        target = folder / path.filename();
+    }
+    history.gameFolder = target.parent_path();
+    history.fileName = target.filename().string();
+    std::string error;
+    if (!backup_history::List(history.gameFolder, history.fileName, history.entries, error)) {
+        errorText = QStringLiteral("%1: the history cannot be read: %2").arg(file, Text(error));
+        return false;
+    }
+    return true;
+}
+
+bool ReadHistoryState(const QString& file, const QString& which, backup_history::Entry& entry,
+                      std::vector<std::uint8_t>& bytes, QString& errorText)
+{
+    FileHistory history;
+    if (!ReadFileHistory(file, history, errorText))
+        return false;
+    if (history.entries.empty()) {
+        errorText = QStringLiteral("%1: no earlier state is kept in %2")
+                        .arg(file, QLatin1StringView(backup_history::kFolderName));
+        return false;
+    }
+    bool isNumber = false;
+    const qulonglong number = which.toULongLong(&isNumber);
+    const auto found = which == u"first" ? history.entries.begin()
+                                         : std::find_if(history.entries.begin(), history.entries.end(),
+                                                        [&](const backup_history::Entry& e) {
+                                                            return isNumber && e.number == number;
+                                                        });
+    if (found == history.entries.end()) {
+        errorText = QStringLiteral("%1: there is no state %2; talvenor-cli backups %1 lists the states kept")
+                        .arg(file, which);
+        return false;
+    }
+    entry = *found;
+    std::string error;
+    if (!backup_history::Read(history.gameFolder, entry, bytes, error)) {
+        errorText = QStringLiteral("%1: state %2 %3").arg(file).arg(entry.number).arg(Text(error));
+        return false;
+    }
+    return true;
+}
+
+bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document)
+{
+    const std::optional<HistoryReference> reference = ParseHistoryReference(text);
+    if (!reference)
+        return LoadForCommand(text, kind, document);
+    backup_history::Entry entry;
+    std::vector<std::uint8_t> bytes;
+    QString errorText;
+    if (!ReadHistoryState(reference->file, reference->which, entry, bytes, errorText)) {
+        PrintError(errorText);
+        return false;
+    }
+    if (!LoadSaveDocumentFromBytes(reference->file, kind,
+                                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                                   document, errorText)) {
+        PrintError(QStringLiteral("%1: %2").arg(text, errorText));
+        return false;
+    }
+    return true;
+}
+
+QString ShownTime(const std::string& time)
+{
+    const QString t = Text(time);
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(t.mid(0, 4), t.mid(4, 2), t.mid(6, 2), t.mid(9, 2), t.mid(11, 2), t.mid(13, 2));
+}

@@ -1,0 +1,45 @@
+// A state kept in the history named on the command line: "FILE@N" is state
+// N of FILE, "FILE@first" the first state Talvenor kept of it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "SaveDocument.h"
+#include "model/BackupHistory.h"
+
+struct HistoryReference {
+    QString file;    // the save file
+    QString which;   // "first" or a number
+};
+
+// "FILE@N" or "FILE@first". A name that exists as it is (a file called
+// "a@1") is a file, not a reference.
+std::optional<HistoryReference> ParseHistoryReference(const QString& text);
+// The save file that text names: FILE for a reference, else text itself.
+QString FileOfReference(const QString& text);
+
+// The history of a save file: the game folder and the file's name there (a
+// link's target, as the safe write keeps it), and its states, first first.
+struct FileHistory {
+    std::filesystem::path gameFolder;
+    std::string fileName;
+    std::vector<backup_history::Entry> entries;
+};
+bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText);
+
+// The state which ("first" or a number) of file, and its bytes. False with
+// the reason (no such state, the history cannot be read).
+bool ReadHistoryState(const QString& file, const QString& which, backup_history::Entry& entry,
+                      std::vector<std::uint8_t>& bytes, QString& errorText);
+
+// Loads a save file or a state of one (see ParseHistoryReference) for a
+// command; on failure tells why on standard error.
+bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document);
+
+// "2026-12-12 18:19:00" from an entry's "20261212-181900".
+QString ShownTime(const std::string& time);
