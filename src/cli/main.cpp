@@ -64,7 +64,8 @@ std::optional<SaveKind> KindOf(const QCommandLineParser& parser, const QCommandL
     }
     const std::optional<SaveKind> kind = SaveKindFromFileName(path);
     if (!kind)
-        problem = QStringLiteral("%1: the kind cannot be told from the name (SV0nD.E5S, SV0nS.E5S or SVCMN.E5S); "
+        problem = QStringLiteral("%1: the kind cannot be told from the name (SV0nD.E5S, SV0nS.E5S, SVCMN.E5S "
+                                 "or a backup of one, NAME.bak or NAME.bak.N); "
                                  "give --kind slot|battle|common")
                       .arg(path);
     return kind;
