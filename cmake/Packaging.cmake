@@ -53,8 +53,9 @@ officers, the battle under way and the treasure catalogue, then writes
 the files back changing only the bytes of the fields edited. A backup
 of each file is kept beside it.
 
-talvenor-cli lists the slots and exports, imports, compares and restores
-save files as JSON from the command line.]=])
+talvenor-cli lists the slots, exports and imports save files as JSON,
+sets single fields, compares and checks files, and lists and restores
+the earlier states kept of each file, from the command line.]=])
 # The libraries come from dpkg-shlibdeps; the dialogs are Korean, so a
 # Korean font must be there too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Talvenor in build-package/ and checks it: the
-# files it holds, its fields, and the installed programs run from a scratch
-# root (the package unpacked with dpkg -x, nothing installed on the system).
+# files it holds, its fields, lintian's verdict, and the installed programs
+# run from a scratch root (the package unpacked with dpkg -x; the package
+# itself is not installed). The tools it needs come from apt: those of
+# scripts/install-deps.sh, then dpkg-dev, desktop-file-utils and lintian.
 # Non-zero on any failure; the last line names the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +20,10 @@ step() {
 
 scripts/install-deps.sh
 # dpkg-shlibdeps (dpkg-dev) works out the package's library dependencies;
-# desktop-file-validate (desktop-file-utils) checks the menu entry.
+# desktop-file-validate (desktop-file-utils) checks the menu entry; lintian
+# checks the package against Debian's policy.
 missing=()
-for p in dpkg-dev desktop-file-utils; do
+for p in dpkg-dev desktop-file-utils lintian; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -32,11 +35,18 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 step "Building in $build"
-# Tests off; cpack must not rebuild everything, only what is built here.
+# Tests off; cpack must not rebuild everything, only what is built here. The
+# compiler and linker flags are Debian's, with every hardening feature
+# (stack protector, fortified functions, read-only relocations bound at
+# start), as a distribution's build would use.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_BUILD_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON > /dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" > /dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target talvenor talvenor_sound talvenor-cli talvenor_desktop_icon demo_fixture
+  --target talvenor talvenor_sound talvenor-cli talvenor_desktop_icon talvenor_docs demo_fixture
 
 step "Packing"
 rm -f "$build"/talvenor_*.deb
@@ -72,11 +82,41 @@ expected=$(sort <<EOF
 ./usr/share/icons/hicolor/16x16/apps/talvenor.png
 ./usr/share/icons/hicolor/32x32/apps/talvenor.png
 ./usr/share/icons/hicolor/48x48/apps/talvenor.png
+./usr/share/bash-completion/completions/talvenor-cli
+./usr/share/doc/talvenor/changelog.Debian.gz
+./usr/share/doc/talvenor/copyright
+./usr/share/lintian/overrides/talvenor
+./usr/share/man/man1/talvenor-cli.1.gz
+./usr/share/man/man1/talvenor.1.gz
 EOF
 )
 actual=$(dpkg-deb -c "$deb" | grep -v '^d' | sed -E 's/^([^ ]+ +){5}//' | sort)
 [ "$actual" = "$expected" ] || fail "package contents differ from the expected list:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
+
+# lintian: no error and no warning. The informational tags below are
+# accepted, each for its reason; any other tag fails, so a new one is read
+# and either fixed or added here with its reason.
+# Warnings that do not apply are overridden in the package itself
+# (packaging/lintian-overrides), where a packager sees them and why.
+declare -A accepted_info=(
+  # CPack strips with plain strip, which keeps the compiler's version note.
+  [binary-has-unneeded-section]="the .comment section"
+  # A false alarm: the compiler merges string literals that end alike, and
+  # lintian reads "befor" out of "before" followed by another text's end.
+  [spelling-error-in-binary]="merged string literals"
+)
+lintian_log=$build/lintian.log
+lintian --display-info --fail-on none "$deb" > "$lintian_log" 2>&1 ||
+  { cat "$lintian_log" >&2; fail "lintian did not run"; }
+while read -r level _ tag _; do
+  case $level in
+    running) ;;   # "running with root privileges is not recommended!"
+    I:) [ -n "${accepted_info[$tag]+set}" ] || fail "lintian: unexpected information tag $tag (see $lintian_log)" ;;
+    E: | W:) fail "lintian: $(grep -E '^(E|W): ' "$lintian_log")" ;;
+    *) fail "lintian: unexpected output (see $lintian_log)" ;;
+  esac
+done < "$lintian_log"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -85,7 +125,9 @@ dpkg -x "$deb" "$root"
 
 # The menu entry is valid and names a program and an icon the package holds.
 desktop=$root/usr/share/applications/talvenor.desktop
-desktop-file-validate --no-hints "$desktop" || fail "desktop-file-validate $desktop"
+# No errors, warnings or hints (two main categories would be one).
+validation=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validation" ] ||
+  fail "desktop-file-validate $desktop: $validation"
 grep -qx 'Exec=talvenor %f' "$desktop" || fail "the menu entry does not start talvenor"
 grep -qx 'Icon=talvenor' "$desktop" || fail "the menu entry does not name the talvenor icon"
 for size in 16 32 48 128; do
@@ -95,6 +137,11 @@ for size in 16 32 48 128; do
   [ $(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4)) -eq "$size" ] &&
     [ $(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4)) -eq "$size" ] || fail "$png is not ${size}x${size}"
 done
+
+# The completion loads on its own and completes talvenor-cli.
+completion=$root/usr/share/bash-completion/completions/talvenor-cli
+bash -c 'source "$1" && complete -p talvenor-cli' _ "$completion" > /dev/null ||
+  fail "$completion does not set up a completion for talvenor-cli"
 
 step "Running the installed programs from $root"
 cli=$root/usr/bin/talvenor-cli

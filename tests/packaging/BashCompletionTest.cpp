@@ -131,7 +131,11 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
         }
         ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("game")));
-        for (const char* name : {"game/SVCMN.E5S", "game/readme.txt"}) {
+        // The history: states 1 and 12 of SV00D.E5S, one of another file.
+        ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("talvenor-backups")));
+        for (const char* name : {"game/SVCMN.E5S", "game/readme.txt", "talvenor-backups/SV00D.E5S.0001.20261212-180000",
+                                 "talvenor-backups/SV00D.E5S.0012.20261212-181900",
+                                 "talvenor-backups/SV01S.E5S.0003.20261212-181900"}) {
             QFile file(m_folder.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
         }
@@ -140,9 +144,9 @@ protected:
     QTemporaryDir m_folder;
 };
 
-const QStringList kSaves{"SV00D.E5S", "SV01S.E5S", "SVCMN.E5S", "game", "sv02d.e5s"};
-const QStringList kSavesAndBackups{"SV00D.E5S", "SV01S.E5S", "SV03D.E5S.bak", "SV03D.E5S.bak.2",
-                                   "SVCMN.E5S", "game",      "sv02d.e5s"};
+// Folders are offered too, to walk into.
+const QStringList kSaves{"SV00D.E5S", "SV01S.E5S", "SVCMN.E5S", "game", "sv02d.e5s", "talvenor-backups"};
+const QStringList kSavesAndBackups = kSaves + QStringList{"SV03D.E5S.bak", "SV03D.E5S.bak.2"};
 
 TEST_P(BashCompletion, Offers)
 {
@@ -167,11 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"ImportWritesOnlyIntoSaves", {"talvenor-cli", "import", ""}, kSaves},
         CompletionCase{"RestoreTakesTheSaveNotItsBackup", {"talvenor-cli", "restore", ""}, kSaves},
         CompletionCase{"ImportReadsJson", {"talvenor-cli", "import", "SV00D.E5S", ""},
-                       {"SLOT4.JSON", "game", "my save.json", "slot3.json"}},
+                       {"SLOT4.JSON", "game", "my save.json", "slot3.json", "talvenor-backups"}},
         CompletionCase{"FilesByPrefix", {"talvenor-cli", "export", "SV0"},
                        {"SV00D.E5S", "SV01S.E5S", "SV03D.E5S.bak", "SV03D.E5S.bak.2"}},
         CompletionCase{"FilesInAFolder", {"talvenor-cli", "diff", "game/"}, {"game/SVCMN.E5S"}},
-        CompletionCase{"ListTakesAFolder", {"talvenor-cli", "list", ""}, {"game"}},
+        CompletionCase{"ListTakesAFolder", {"talvenor-cli", "list", ""}, {"game", "talvenor-backups"}},
+        CompletionCase{"SetWritesOnlyIntoSaves", {"talvenor-cli", "set", ""}, kSaves},
+        CompletionCase{"SetAssignmentsAreNoFiles", {"talvenor-cli", "set", "SV00D.E5S", ""}, {}},
+        CompletionCase{"BackupsOfASave", {"talvenor-cli", "backups", ""}, kSaves},
+        CompletionCase{"CheckTakesSavesOneAfterAnother", {"talvenor-cli", "check", "SV00D.E5S", "SVCMN.E5S", ""},
+                       kSaves},
+        CompletionCase{"RestoreFromTheStatesKept", {"talvenor-cli", "restore", "SV00D.E5S", "--from", ""},
+                       {"1", "12", "first"}},
+        CompletionCase{"RestoreFromAfterAnEqualsSign", {"talvenor-cli", "restore", "SV00D.E5S", "--from", "=", "1"},
+                       {"1", "12"}},
+        CompletionCase{"RestoreFromWithoutHistory", {"talvenor-cli", "restore", "SVCMN.E5S", "--from", ""}, {"first"}},
+        CompletionCase{"FileAfterFrom", {"talvenor-cli", "restore", "--from", "first", "SV0"},
+                       {"SV00D.E5S", "SV01S.E5S"}},
+        CompletionCase{"DiffStatesOfAFile", {"talvenor-cli", "diff", "SV00D.E5S", "SV00D.E5S@"},
+                       {"SV00D.E5S@1", "SV00D.E5S@12", "SV00D.E5S@first"}},
+        CompletionCase{"DiffStatesInAFolder", {"talvenor-cli", "diff", "game/SVCMN.E5S@f"}, {"game/SVCMN.E5S@first"}},
         CompletionCase{"NothingAfterTheLastArgument", {"talvenor-cli", "restore", "SV00D.E5S", ""}, {}},
         CompletionCase{"NothingForAnUnknownCommand", {"talvenor-cli", "frobnicate", ""}, {}},
         CompletionCase{"AfterDoubleDashDashesAreFiles", {"talvenor-cli", "export", "--", ""}, kSavesAndBackups}),

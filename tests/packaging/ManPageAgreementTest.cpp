@@ -104,15 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                  ".TP\n.BI \\-\\-kind \" KIND\"\nThe kind.\n.TP\n.B \\-\\-\nEnds the options.\n",
                  {"-h", "--help", "--kind"},
                  {}},
-        PageCase{"LongOptionsAnywhereShortOnesOnlyAsEntries",
+        PageCase{"SynopsisOptionsButNotThoseNamedInPassing",
                  ".SH SYNOPSIS\n.B tool\n.RB [ \\-\\-json ]\n.SH DESCRIPTION\nA folder named \\-style is a folder.\n"
+                 "See \\fBother \\-\\-from\\fP.\n"
                  ".SH EXAMPLES\n.EX\ntool\\-cli export F \\-\\-kind slot\n.EE\n",
-                 {"--json", "--kind"},
+                 {"--json"},
                  {}},
         PageCase{"EntriesOfCommands",
-                 ".SH COMMANDS\n.TP\n.BR list \" [\\fIDIR\\fP]\"\nLists.\n.TP\n.BI export \" FILE\"\nExports.\n"
+                 ".SH COMMANDS\n.TP\n.BR list \" [\\fIDIR\\fP] [\" \\-\\-json ]\nLists with \\-\\-all.\n"
+                 ".TP\n.BI export \" FILE\"\nExports.\n"
                  ".TP\n.B restore\nRestores.\n.SH FILES\n.TP\n.B SVCMN.E5S\nThe common file.\n",
-                 {},
+                 {"--json"},
                  {"list", "export", "restore"}},
         PageCase{"CommentsAreNotRead",
                  ".\\\" see \\-\\-secret\n.SH OPTIONS\n.\\\" .TP\n.TP\n.B \\-\\-version\nPrints the version.\n",
@@ -177,7 +179,8 @@ TEST_P(ManPageAgreesWithHelp, DocumentsExactlyTheCommandsOfHelp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManPageAgreesWithHelp,
-                         testing::Values(Program{"talvenor-cli", "docs/man/talvenor-cli.1", true}),
+                         testing::Values(Program{"talvenor-cli", "docs/man/talvenor-cli.1", true},
+                                         Program{"talvenor", "docs/man/talvenor.1", false}),
                          [](const testing::TestParamInfo<Program>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

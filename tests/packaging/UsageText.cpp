@@ -75,7 +75,8 @@ ManUsage ParseManPage(const QString& roff)
     for (const QString& line : roff.split(u'\n')) {
         if (line.startsWith(QStringLiteral(".\\\"")))
             continue;   // a comment
-        usage.options.unite(Matches(kLongOption, Plain(line)));
+        if (section == u"SYNOPSIS" || section == u"OPTIONS")
+            usage.options.unite(Matches(kLongOption, Plain(line)));
         if (line.startsWith(QStringLiteral(".SH "))) {
             section = Words(line.mid(4));
             continue;
@@ -90,8 +91,10 @@ ManUsage ParseManPage(const QString& roff)
         const QString words = Words(line);
         if (section == u"OPTIONS")
             usage.options.unite(Matches(kOption, words));
-        else if (section == u"COMMANDS")
+        else if (section == u"COMMANDS") {
             usage.commands.append(words.section(u' ', 0, 0));
+            usage.options.unite(Matches(kLongOption, words));
+        }
     }
     return usage;
 }

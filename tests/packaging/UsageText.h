@@ -21,7 +21,9 @@ HelpUsage ParseHelp(const QString& help, const QString& program);
 
 // What a manual page in man(7) markup documents.
 struct ManUsage {
-    QSet<QString> options;   // every option named anywhere, and each entry of OPTIONS
+    // The options of the synopsis, of the OPTIONS section and of the entries
+    // of COMMANDS; not those named in passing (another program's, in an example).
+    QSet<QString> options;
     QStringList commands;    // the entries of the COMMANDS section
 };
 
