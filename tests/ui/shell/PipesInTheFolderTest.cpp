@@ -115,7 +115,7 @@ TEST_F(PipesInTheFolderTest, OpenNeverWaitsOnAPipe)
     EXPECT_EQ(release.Releases(), 0) << "the save waited on a pipe until it was released";
     for (const QString& name : {kSlotPipe, kCommonPipe})
         EXPECT_TRUE(IsPipe(PathOf(name))) << name.toStdString();
-    EXPECT_EQ(FolderEntries(), FixtureNamesWith({"SV02D.E5S.bak"}));
+    EXPECT_EQ(FolderEntries(), FixtureNamesWith({"SV02D.E5S.bak", "talvenor-backups"}));
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_P(StaleOverwriteTest, AsksOnceAndWritesOnlyWhenTheAnswerIsOverwrite)
     after[slotName] = EditedSlotFile(c.slot);
     ExpectFiles(after, "after Overwrite");
     EXPECT_EQ(DiskBytes(slotName + ".bak"), game.at(slotName)) << "the backup holds what the game saved";
-    EXPECT_EQ(FolderEntries(), FixtureNamesWith({slotName + ".bak"}));
+    EXPECT_EQ(FolderEntries(), FixtureNamesWith({slotName + ".bak", "talvenor-backups"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StaleOverwriteTest, ::testing::ValuesIn(kStaleCases),
@@ -182,7 +182,7 @@ TEST_F(SaveBesideTheGameTest, TheCatalogueThePlayerDidNotTouchKeepsWhatTheGameSa
         std::map<QString, QByteArray> after = game;
         after[SlotName(slot)] = EditedSlotFile(slot);
         ExpectFiles(after, "after the saves");
-        EXPECT_EQ(FolderEntries(), FixtureNamesWith({SlotName(slot) + ".bak"}));
+        EXPECT_EQ(FolderEntries(), FixtureNamesWith({SlotName(slot) + ".bak", "talvenor-backups"}));
 
         // The next slot starts from the demo folder again.
         QFile::remove(PathOf(SlotName(slot) + ".bak"));
