@@ -123,10 +123,18 @@ int main(int argc, char* argv[])
     const QCommandLineOption kindOption(QStringLiteral("kind"),
                                         QStringLiteral("The kind of FILE, when its name does not tell it."),
                                         QStringLiteral("slot|battle|common"));
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("diff, backups: prints JSON."));
+    // The commands that take --json and --force: the help text and the
+    // refusal below both read these lists, so they cannot disagree.
+    static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff"),
+                                       QStringLiteral("backups")};
+    static const QStringList kTakeForce{QStringLiteral("import"), QStringLiteral("set")};
+    const QString listSeparator = QStringLiteral(", ");
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("%1: prints JSON.").arg(kTakeJson.join(listSeparator)));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption forceOption(
-        QStringLiteral("force"), QStringLiteral("import, set: write even when another program wrote FILE since it was read."));
+        QStringLiteral("force"), QStringLiteral("%1: write even when another program wrote FILE since it was read.")
+                                     .arg(kTakeForce.join(listSeparator)));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(kindOption);
@@ -137,7 +145,7 @@ int main(int argc, char* argv[])
         QStringLiteral("N|first"));
     parser.addOption(fromOption);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("list, export, import, diff, restore or backups"));
+                                 QStringLiteral("list, export, import, set, diff, restore, backups or check"));
     // Parsed by hand rather than with process(), which would exit with its own code.
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser.errorText());
@@ -155,15 +163,12 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     // Options a command does not take are refused rather than ignored, so a
     // script that thinks it forced or asked for JSON learns otherwise.
-    static const QStringList kTakeJson{QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("diff"),
-                                       QStringLiteral("backups")};
-    static const QStringList kTakeForce{QStringLiteral("import"), QStringLiteral("set")};
     if (parser.isSet(jsonOption) && !kTakeJson.contains(command))
-        return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(QStringLiteral(", "))));
+        return UsageError(QStringLiteral("--json is taken only by %1").arg(kTakeJson.join(listSeparator)));
     if (parser.isSet(fromOption) && command != u"restore")
         return UsageError(QStringLiteral("--from is taken only by restore"));
     if (parser.isSet(forceOption) && !kTakeForce.contains(command))
-        return UsageError(QStringLiteral("--force is taken only by %1").arg(kTakeForce.join(QStringLiteral(", "))));
+        return UsageError(QStringLiteral("--force is taken only by %1").arg(kTakeForce.join(listSeparator)));
     if (command == u"list") {
         if (arguments.size() > 2)
             return UsageError(QStringLiteral("list takes at most one folder"));
