@@ -108,6 +108,26 @@ std::optional<SaveKind> DiffKindOf(const QCommandLineParser& parser, const QComm
     return KindOf(parser, kindOption, path, problem);
 }
 
+// The kind of the one FILE a command works on, after finishing a save an
+// earlier run left half done in its folder; nullopt once the refusal is
+// printed, with the exit code in `refused`.
+std::optional<SaveKind> PrepareFile(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                    const QString& path, int& refused)
+{
+    if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {path})) {
+        refused = BadInput(*contradiction);
+        return std::nullopt;
+    }
+    QString problem;
+    const std::optional<SaveKind> kind = KindOf(parser, kindOption, path, problem);
+    if (!kind) {
+        refused = UsageError(problem);
+        return std::nullopt;
+    }
+    RecoverFolderOf(path);
+    return kind;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -183,13 +203,10 @@ int main(int argc, char* argv[])
         if (arguments.size() != expected)
             return UsageError(command == u"export" ? QStringLiteral("export takes one FILE")
                                                    : QStringLiteral("import takes a FILE and a JSON"));
-        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
-            return BadInput(*contradiction);
-        QString problem;
-        const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
+        int refused = kExitOk;
+        const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
         if (!kind)
-            return UsageError(problem);
-        RecoverFolderOf(arguments[1]);
+            return refused;
         return command == u"export" ? RunExport(arguments[1], *kind)
                                     : RunImport(arguments[1], *kind, arguments[2],
                                                 parser.isSet(forceOption) ? ChangedFiles::Overwrite
@@ -198,13 +215,10 @@ int main(int argc, char* argv[])
     if (command == u"set") {
         if (arguments.size() < 3)
             return UsageError(QStringLiteral("set takes a FILE and one PATH=VALUE or more"));
-        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
-            return BadInput(*contradiction);
-        QString problem;
-        const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
+        int refused = kExitOk;
+        const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
         if (!kind)
-            return UsageError(problem);
-        RecoverFolderOf(arguments[1]);
+            return refused;
         return RunSet(arguments[1], *kind, arguments.mid(2),
                       parser.isSet(forceOption) ? ChangedFiles::Overwrite : ChangedFiles::Refuse);
     }
@@ -241,13 +255,10 @@ int main(int argc, char* argv[])
     if (command == u"backups") {
         if (arguments.size() != 2)
             return UsageError(QStringLiteral("backups takes one FILE"));
-        if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {arguments[1]}))
-            return BadInput(*contradiction);
-        QString problem;
-        const std::optional<SaveKind> kind = KindOf(parser, kindOption, arguments[1], problem);
+        int refused = kExitOk;
+        const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
         if (!kind)
-            return UsageError(problem);
-        RecoverFolderOf(arguments[1]);
+            return refused;
         return RunBackups(arguments[1], *kind,
                           parser.isSet(jsonOption) ? BackupsFormat::Json : BackupsFormat::Table);
     }
