@@ -6,6 +6,39 @@
 #include "JsonExport.h"
 #include "SetAssignments.h"
 
+#include <QHash>
+
+namespace {
+
+// A tie that a [*] assignment breaks, it breaks for every element alike: one
+// line with the [*] fix says so, where one line per officer would bury it.
+QStringList CollapseEveryHints(const QStringList& problems)
+{
+    static const QString kAdd = QStringLiteral(": add ");
+    QStringList collapsed;
+    QHash<QString, qsizetype> firstLine;   // hint -> its line in collapsed
+    QHash<QString, int> repeats;
+    for (const QString& problem : problems) {
+        const qsizetype at = problem.lastIndexOf(kAdd);
+        const QString hint = at < 0 ? QString() : problem.mid(at);
+        if (!hint.contains(QStringLiteral("[*]"))) {
+            collapsed << problem;
+        } else if (!firstLine.contains(hint)) {
+            firstLine.insert(hint, collapsed.size());
+            collapsed << problem;
+        } else {
+            ++repeats[hint];
+        }
+    }
+    for (auto it = repeats.cbegin(); it != repeats.cend(); ++it) {
+        QString& line = collapsed[firstLine.value(it.key())];
+        line.insert(line.size() - it.key().size(), QStringLiteral(" (and %1 more like it)").arg(it.value()));
+    }
+    return collapsed;
+}
+
+} // namespace
+
 int RunSet(const QString& path, SaveKind kind, const QStringList& assignments, ChangedFiles changed)
 {
     SaveDocument document;
@@ -26,8 +59,10 @@ int RunSet(const QString& path, SaveKind kind, const QStringList& assignments, C
         return edits.AddHint(field, value, cause);
     });
     PlanDocumentImport(edits.Json(), document, plan);
-    if (!plan.Apply())
-        return RefuseEdit(path, plan.Problems(), plan.Problems().size());
+    if (!plan.Apply()) {
+        const QStringList problems = CollapseEveryHints(plan.Problems());
+        return RefuseEdit(path, problems, problems.size());
+    }
     if (const QStringList unstored = edits.Unstored(ExportSaveDocument(document)); !unstored.isEmpty())
         return RefuseEdit(path, unstored, unstored.size());
     if (!plan.HasEdits())

@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
     TiedFields, RefusedSetTest,
     ::testing::Values(
         RefusedSet{"SV00D.E5S", {"officers[4].level=50"}, "officers[4].exp must be 255 at level 50: add officers[4].exp=255"},
-        RefusedSet{"SV00D.E5S", {"officers[*].level=50"}, "officers[4].exp must be 255 at level 50: add officers[*].exp=255"},
+        // Broken by [*] for every officer below 50, the tie is one line, not 173.
+        RefusedSet{"SV00D.E5S", {"officers[*].level=50"},
+                   "officers[1].exp must be 255 at level 50 (and 172 more like it): add officers[*].exp=255"},
         RefusedSet{"SV00D.E5S", {"officers[0].level=49"}, "officers[0].exp must be 0..99 below level 50: add officers[0].exp=0"},
         RefusedSet{"SV00D.E5S", {"officers[1].weapon.code=5"},
                    "officers[1].weapon.level must be 1..28: add officers[1].weapon.level=1"},
