@@ -167,7 +167,10 @@ mkdir -m 700 "$work/runtime"
 # The editor has no switch to quit by itself: it must still be running after
 # a few seconds, in the game folder it was given (a failed start would have
 # ended, or would be waiting at its message box in the folder it started in).
-(cd / && XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$root/usr/bin/talvenor" "$game") &
+# Its own settings folder: the editor remembers the game folder it worked in,
+# and a check must not leave a scratch folder as the user's game folder.
+(cd / && XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen \
+  "$root/usr/bin/talvenor" "$game") &
 editor_pid=$!
 sleep 3
 kill -0 "$editor_pid" 2> /dev/null || fail "the installed editor did not keep running"
