@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the normal
 # build, then the same suites built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# UndefinedBehaviorSanitizer, the model's tests as Windows programs under
+# Wine, and a short run of every fuzz target.
 # Non-zero on any failure, sanitizer report or fuzz finding.
 # Each stage is a function; `stage NAME` runs one and prints its time.
 set -euo pipefail
@@ -26,6 +27,9 @@ sanitized_tests() {
 # shows up on every submission; long runs are tools/fuzz.sh by hand.
 fuzz_briefly() { tools/fuzz.sh 5; }
 
+# The model and its tests built for Windows and run under Wine.
+windows_tests() { tools/windows-tests.sh; }
+
 stage() {
   local start=$SECONDS
   echo "=== $1"
@@ -36,5 +40,6 @@ stage() {
 stage install_deps
 stage build
 stage run_tests
+stage windows_tests
 stage sanitized_tests
 stage fuzz_briefly

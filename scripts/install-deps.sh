@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   strace                  # tests/crash: fails and kills saves at their system calls
   clang libclang-rt-dev   # tools/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
+  g++-mingw-w64-x86-64-posix wine64   # tools/windows-tests.sh: the model's tests built for Windows, run under Wine
 )
 
 missing=()

@@ -229,8 +229,10 @@ TEST_F(BackupHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
         std::function<void(const fs::path& at, const fs::path& elsewhere)> plant;
     };
     const Case cases[] = {
+#ifndef _WIN32   // MinGW's std::filesystem makes no symbolic links on Windows
         {"a link to a folder", [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); }},
         {"a dangling link", [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "none", at); }},
+#endif
         {"a file", [](const fs::path& at, const fs::path&) { WriteBytes(at, {'x'}); }},
     };
     for (const Case& c : cases) {
@@ -252,6 +254,7 @@ TEST_F(BackupHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
 
 // Names planted in the history are never written through or replaced, and
 // a state a killed writer left under its fresh name is cleared away.
+#ifndef _WIN32   // MinGW's std::filesystem makes no symbolic links on Windows
 TEST_F(BackupHistory, PlantedNamesAndLeftoversInTheHistory)
 {
     CTempFolder elsewhere;
@@ -272,5 +275,6 @@ TEST_F(BackupHistory, PlantedNamesAndLeftoversInTheHistory)
     EXPECT_FALSE(fs::exists(Folder() / ".SV05D.E5S.abcdefghij.talvenor-new"));
     EXPECT_EQ(Content(Entries("SV05D.E5S")[0]), PatternBytes(8000, 1));
 }
+#endif
 
 } // namespace

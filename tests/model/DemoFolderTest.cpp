@@ -138,6 +138,7 @@ TEST(DemoFolder, CommonFileHasOneEndingAndAFlagByteOfTwo)
     EXPECT_EQ(common.GetTreasureFound(21), 1);
 }
 
+#ifndef _WIN32   // runs the generator through a POSIX shell; tools/windows-tests.sh compares the folders
 TEST(DemoFolder, GeneratorIsDeterministicAndRefusesAFolderThatIsNotEmpty)
 {
     CTempFolder folder;
@@ -154,5 +155,6 @@ TEST(DemoFolder, GeneratorIsDeterministicAndRefusesAFolderThatIsNotEmpty)
     EXPECT_NE(std::system((demo + " '" + out.string() + "' 2>/dev/null").c_str()), 0);
     EXPECT_EQ(ReadBytes(marker), (Bytes{1, 2, 3}));
 }
+#endif
 
 } // namespace

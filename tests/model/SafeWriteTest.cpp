@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32   // FIFOs and flock(): POSIX only
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "model/CommonFile.h"
 #include "model/ModelTestSupport.h"
@@ -100,6 +102,7 @@ TEST_F(SafeWrite, AFileThatDidNotExistIsCreatedWithoutBackup)
     EXPECT_EQ(ReadBytes(path).size(), m_original.size());
 }
 
+#ifndef _WIN32   // permission bits; Windows has the read-only attribute (tests/windows)
 TEST_F(SafeWrite, PermissionsOfTheFileAreKept)
 {
     const fs::perms first = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -114,6 +117,7 @@ TEST_F(SafeWrite, PermissionsOfTheFileAreKept)
     ASSERT_TRUE(SaveMoney(2)) << m_file.GetErrorText();
     EXPECT_EQ(fs::status(m_path).permissions(), second);
 }
+#endif
 
 struct FullDiskCase {
     const char* name;
@@ -215,6 +219,7 @@ TEST_F(SafeWrite, AFolderInPlaceOfTheFileIsRefused)
     EXPECT_TRUE(fs::is_directory(m_folder.Path() / "SV05D.E5S"));
 }
 
+#ifndef _WIN32   // MinGW's std::filesystem makes no symbolic links on Windows
 TEST_F(SafeWrite, ASymbolicLinkStaysALinkAndItsTargetIsWritten)
 {
     const std::string link = m_folder.File("SV08D.E5S");
@@ -227,6 +232,7 @@ TEST_F(SafeWrite, ASymbolicLinkStaysALinkAndItsTargetIsWritten)
     EXPECT_EQ(ReadBytes(m_path), WithMoney(9));
     EXPECT_EQ(ReadBytes(m_backup), m_original);
 }
+#endif
 
 // ---- beside the running game ---------------------------------------------------
 
@@ -273,12 +279,20 @@ TEST_P(ChangedSinceLoad, IsNeverOverwrittenUnaskedAndNeverThroughALink)
         fs::remove(m_path);
         break;
     case Meanwhile::ReplacedByLink:
+#ifdef _WIN32
+        GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links on Windows";
+#else
         fs::remove(m_path);
         fs::create_symlink(m_victim, m_path);
+#endif
         break;
     case Meanwhile::ReplacedByPipe:
         fs::remove(m_path);
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows has no FIFOs in folders";
+#else
         ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+#endif
         break;
     case Meanwhile::GrownHuge:
         fs::resize_file(m_path, kMaxSaveFileSize + 1);
@@ -335,6 +349,7 @@ TEST_F(SafeWrite, ASecondSaveOfARunComparesWithWhatTheFirstWrote)
     EXPECT_EQ(ReadBytes(m_backup), m_original);
 }
 
+#ifndef _WIN32   // FIFOs and /dev/zero; a device on Windows: tests/windows
 TEST_F(SafeWrite, ReadingAPipeOrDeviceNeitherBlocksNorLoads)
 {
     const std::string pipe = m_folder.File("SV04D.E5S");
@@ -346,6 +361,7 @@ TEST_F(SafeWrite, ReadingAPipeOrDeviceNeitherBlocksNorLoads)
     CCommonFile common;
     EXPECT_NE(common.Load(pipe), 0);
 }
+#endif
 
 TEST_F(SafeWrite, AFileLargerThanAnySaveIsRefusedBeforeItIsRead)
 {
@@ -355,6 +371,7 @@ TEST_F(SafeWrite, AFileLargerThanAnySaveIsRefusedBeforeItIsRead)
     EXPECT_NE(file.GetErrorText().find("too large"), std::string::npos) << file.GetErrorText();
 }
 
+#ifndef _WIN32   // flock() on the folder; the Windows lock: tests/windows
 TEST_F(SafeWrite, AnotherWriterOfTheFolderIsWaitedForThenRefused)
 {
     const int folder = open(m_folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -366,5 +383,6 @@ TEST_F(SafeWrite, AnotherWriterOfTheFolderIsWaitedForThenRefused)
     close(folder);
     EXPECT_TRUE(SaveMoney(5)) << m_file.GetErrorText();
 }
+#endif
 
 } // namespace

@@ -97,8 +97,12 @@ TEST_P(WriteGroup, ReplacesEveryFileOrNone)
         fs::create_directory(Path(1));
     }
     if (fault == Fault::FifoInPlaceOfSecond) {
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows has no FIFOs in folders";
+#else
         fs::remove(Path(1));
         ASSERT_EQ(mkfifo(Path(1).c_str(), 0600), 0);
+#endif
     }
     if (fault == Fault::DiskFullDuringThird)
         FailWritesAfterForTesting(static_cast<long long>(ContentBytes(2)) + 10);
