@@ -12,6 +12,7 @@
 #include "ExitCode.h"
 #include "SaveDiff.h"
 #include "model/FileRead.h"
+#include "model/PathText.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
     // or unreadable file compares as nothing.
     std::vector<std::uint8_t> current;
     std::string ignored;
-    ReadWholeFile((history.gameFolder / history.fileName).string(), 0, current, ignored);
+    ReadWholeFile(history.gameFolder / PathFromText(history.fileName), 0, current, ignored);
 
     std::vector<Row> rows;
     for (std::size_t i = 0; i < history.entries.size(); ++i)

@@ -1,6 +1,5 @@
 #include "BackupsReference.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -8,6 +7,7 @@
 
 #include "ConsoleOutput.h"
 #include "FileCommands.h"
+#include "text/PathString.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +38,7 @@ QString FileOfReference(const QString& text)
 bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText)
 {
     // The same folder and name as the safe write takes: a link's target.
-    const fs::path path = QFile::encodeName(file).toStdString();
+    const fs::path path = PathFromQString(file);
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
     if (ec) {
@@ -50,7 +50,7 @@ bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorTe
         target = folder / path.filename();
     }
     history.gameFolder = target.parent_path();
-    history.fileName = target.filename().string();
+    history.fileName = PathText(target.filename());
     std::string error;
     if (!backup_history::List(history.gameFolder, history.fileName, history.entries, error)) {
         errorText = QStringLiteral("%1: the history cannot be read: %2").arg(file, Text(error));

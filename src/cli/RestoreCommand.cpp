@@ -1,7 +1,5 @@
 #include "RestoreCommand.h"
 
-#include <QFile>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "model/FileRead.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
+#include "text/PathString.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +25,13 @@ QString Text(const std::string& text)
 
 QString Shown(const fs::path& path)
 {
-    return QFile::decodeName(path.string().c_str());
+    return QStringFromPath(path);
 }
 
 bool Read(const fs::path& path, Bytes& bytes, CFileStamp* stamp = nullptr)
 {
     std::string errorText;
-    if (ReadWholeFile(path.string(), 0, bytes, errorText, stamp) == kLoadOk)
+    if (ReadWholeFile(path, 0, bytes, errorText, stamp) == kLoadOk)
         return true;
     PrintError(Text(errorText));
     return false;
@@ -53,7 +52,7 @@ fs::path FreeKeepName(const fs::path& backup)
 
 int RunRestore(const QString& path)
 {
-    const fs::path file = QFile::encodeName(path).toStdString();
+    const fs::path file = PathFromQString(path);
     // The safe write keeps the backup beside the file a link points to.
     std::error_code ec;
     fs::path target = file;
@@ -97,12 +96,12 @@ int RunRestore(const QString& path)
     fs::path kept;
     if (exists) {
         kept = FreeKeepName(backup);
-        group.Add(kept.string(), current, {}, nullptr);
+        group.Add(kept, current, {}, nullptr);
     }
     // This write must not make FILE.bak a copy of what is being replaced:
     // that content is in FILE.bak.N already.
-    KeepNoBackupOf(file.string());
-    group.Add(file.string(), saved, {}, &stamp);
+    KeepNoBackupOf(file);
+    group.Add(file, saved, {}, &stamp);
     const CommitResult result = group.Commit(ChangedFiles::Refuse);
     if (!group.GetRecoveryNotice().empty())
         PrintError(Text(group.GetRecoveryNotice()));
@@ -130,7 +129,7 @@ int RunRestoreFrom(const QString& path, const QString& which)
     }
     const QString state = QStringLiteral("state %1 (kept %2)").arg(entry.number).arg(ShownTime(entry.time));
 
-    const fs::path file = QFile::encodeName(path).toStdString();
+    const fs::path file = PathFromQString(path);
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(file, ec));
     Bytes current;
@@ -144,7 +143,7 @@ int RunRestoreFrom(const QString& path, const QString& which)
         return kExitOk;
     }
     CWriteGroup group;
-    group.Add(file.string(), saved, {}, &stamp);
+    group.Add(file, saved, {}, &stamp);
     const CommitResult result = group.Commit(ChangedFiles::Refuse);
     if (!group.GetRecoveryNotice().empty())
         PrintError(Text(group.GetRecoveryNotice()));

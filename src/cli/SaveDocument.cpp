@@ -1,10 +1,10 @@
 #include "SaveDocument.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "model/FileRead.h"
+#include "text/PathString.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document
     std::vector<std::uint8_t> bytes;
     std::string modelError;
     CFileStamp stamp;
-    if (ReadWholeFile(QFile::encodeName(path).toStdString(), 0, bytes, modelError, &stamp) != kLoadOk) {
+    if (ReadWholeFile(PathFromQString(path), 0, bytes, modelError, &stamp) != kLoadOk) {
         errorText = FromModelText(modelError);
         return false;
     }
@@ -78,7 +78,7 @@ bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteAr
 {
     document.kind = kind;
     document.bytes.clear();
-    const std::string nativePath = QFile::encodeName(path).toStdString();
+    const std::filesystem::path nativePath = PathFromQString(path);
     std::vector<std::uint8_t> content(bytes.begin(), bytes.end());
     const bool loaded = kind == SaveKind::Common
                             ? document.common.LoadFromBytes(nativePath, std::move(content), stamp) == 0

@@ -16,6 +16,7 @@
 #include "widgets/Prompts.h"
 #include "widgets/UpDown.h"
 #include "text/Cp949.h"
+#include "text/PathString.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void CFirstPage::RefreshFromSlot()
     m_share->SetText(QString::number(share));
     m_fiction->SetText(QString::number(kMaxHistoricalPercent - share));
     m_title->setText(TitleText());
-    m_fileName->setText(QString::fromStdString(theSlotFile.GetSlotFilePath()));
+    m_fileName->setText(QStringFromPath(theSlotFile.GetSlotFilePath()));
 }
 
 void CFirstPage::StoreToSlot()

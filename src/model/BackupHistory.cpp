@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/FileStamp.h"
+#include "model/PathText.h"
 
 namespace backup_history {
 
@@ -55,7 +56,7 @@ bool FolderUsable(const fs::path& folder, bool& present, std::string& errorText)
         return false;
     present = facts.exists;
     if (facts.exists && !facts.isFolder) {
-        errorText = folder.string() + (facts.isLink ? " is a symbolic link, not a folder" : " is not a folder");
+        errorText = PathText(folder) + (facts.isLink ? " is a symbolic link, not a folder" : " is not a folder");
         return false;
     }
     return true;
@@ -73,7 +74,7 @@ bool AllEntries(const fs::path& folder, std::vector<Entry>& entries, std::string
         std::optional<Entry> entry = Parse(name);
         platform::FileFacts facts;
         std::string error;
-        if (!entry || !platform::LookAt(folder / name, facts, error) || !facts.isRegular)
+        if (!entry || !platform::LookAt(folder / PathFromText(name), facts, error) || !facts.isRegular)
             continue;
         entry->size = facts.size;
         entries.push_back(std::move(*entry));
@@ -117,10 +118,10 @@ bool Read(const fs::path& gameFolder, const Entry& entry, platform::Bytes& bytes
     if (!FolderUsable(folder, present, errorText))
         return false;
     platform::FileFacts facts;
-    if (platform::ReadRegularFile(folder / entry.name, kMaxSaveFileSize, false, bytes, facts, errorText)
+    if (platform::ReadRegularFile(folder / PathFromText(entry.name), kMaxSaveFileSize, false, bytes, facts, errorText)
         == platform::ReadStatus::Ok)
         return true;
-    errorText = "cannot read " + (folder / entry.name).string() + " (" + errorText + ")";
+    errorText = "cannot read " + PathText(folder / PathFromText(entry.name)) + " (" + errorText + ")";
     return false;
 }
 
@@ -131,7 +132,7 @@ bool CKeeper::Keep(const std::string& fileName, const platform::FileFacts& facts
 {
     std::optional<platform::CNewFile> fresh;   // removed before a folder this made can go
     const auto fail = [&](const std::string& why) {
-        errorText = "cannot keep its previous content in " + m_folder.string() + ": " + why;
+        errorText = "cannot keep its previous content in " + PathText(m_folder) + ": " + why;
         fresh.reset();
         Discard();
         return false;
@@ -165,18 +166,18 @@ bool CKeeper::Keep(const std::string& fileName, const platform::FileFacts& facts
     for (int attempt = 0; attempt < 100; ++attempt, ++number) {
         const std::string name = NameOf(fileName, number, time);
         // A link never replaces a name that is there; the fresh name goes with the CNewFile.
-        if (platform::HardLink(fresh->Path(), m_folder / name, error)) {
+        if (platform::HardLink(fresh->Path(), m_folder / PathFromText(name), error)) {
             m_kept.push_back(name);
             return true;
         }
         platform::FileFacts there;
         std::string lookError;
-        if (!platform::LookAt(m_folder / name, there, lookError))
+        if (!platform::LookAt(m_folder / PathFromText(name), there, lookError))
             return fail(lookError);
         if (there.exists)
             continue;
         // No hard links on this file system: nothing is at the name, and the folder is locked.
-        if (!platform::Rename(fresh->Path(), m_folder / name, error))
+        if (!platform::Rename(fresh->Path(), m_folder / PathFromText(name), error))
             return fail(error);
         fresh->Keep();
         m_kept.push_back(name);
@@ -189,7 +190,7 @@ bool CKeeper::Sync(std::string& errorText)
 {
     if (m_kept.empty() || platform::SyncFolder(m_folder, errorText))
         return true;
-    errorText = "cannot keep the previous content in " + m_folder.string() + ": " + errorText;
+    errorText = "cannot keep the previous content in " + PathText(m_folder) + ": " + errorText;
     Discard();
     return false;
 }
@@ -198,7 +199,7 @@ void CKeeper::Discard()
 {
     std::string error;
     for (const std::string& name : m_kept)
-        platform::Remove(m_folder / name, error);
+        platform::Remove(m_folder / PathFromText(name), error);
     if (!m_kept.empty())
         platform::SyncFolder(m_folder, error);
     m_kept.clear();
@@ -250,7 +251,7 @@ void CKeeper::Prune(const Limits& limits)
         total -= entry.size;
     }
     for (const Entry& entry : drop)
-        platform::Remove(m_folder / entry.name, error);
+        platform::Remove(m_folder / PathFromText(entry.name), error);
     if (!drop.empty())
         platform::SyncFolder(m_folder, error);
 }
@@ -267,7 +268,7 @@ void RemoveLeftovers(const fs::path& gameFolder)
     platform::ListFolder(folder, names, error);
     for (const std::string& name : names)
         if (name.starts_with(".") && name.ends_with(kFreshSuffix))
-            removed = platform::Remove(folder / name, error) || removed;
+            removed = platform::Remove(folder / PathFromText(name), error) || removed;
     if (removed)
         platform::SyncFolder(folder, error);
 }

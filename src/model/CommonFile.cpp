@@ -8,7 +8,7 @@
 
 using file_layout::kTreasureFoundOffset;
 
-int CCommonFile::Load(const std::string& path)
+int CCommonFile::Load(const std::filesystem::path& path)
 {
     std::vector<std::uint8_t> bytes;
     CFileStamp stamp;
@@ -20,7 +20,8 @@ int CCommonFile::Load(const std::string& path)
     return LoadFromBytes(path, std::move(bytes), stamp);
 }
 
-int CCommonFile::LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes, const CFileStamp& stamp)
+int CCommonFile::LoadFromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
+                               const CFileStamp& stamp)
 {
     m_path.clear();
     m_stamp = {};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,12 @@ class CCommonFile {
 public:
     // 0 when loaded; otherwise a negative LoadResult and the object is empty.
     // The caller tells the user (the model shows no messages).
-    int Load(const std::string& path = "SVCMN.E5S");
+    int Load(const std::filesystem::path& path = "SVCMN.E5S");
     // Takes bytes that did not come from disk (the demo generator builds the
     // file this way), or that were read with ReadWholeFile and its stamp;
     // same checks and results as Load.
-    int LoadFromBytes(const std::string& path, std::vector<std::uint8_t> bytes, const CFileStamp& stamp = {});
+    int LoadFromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
+                      const CFileStamp& stamp = {});
     // False when nothing is loaded, when another program wrote the file since
     // it was loaded (unless changed is Overwrite) or the write failed
     // (original untouched).
@@ -38,7 +40,7 @@ public:
     void SetTreasureFound(int code, int value);
 
 private:
-    std::string m_path;
+    std::filesystem::path m_path;
     CFileStamp m_stamp;
     std::vector<std::uint8_t> m_head;
     std::vector<std::uint8_t> m_rest;

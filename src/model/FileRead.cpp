@@ -1,23 +1,19 @@
 #include "model/FileRead.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <new>
 
 #include "model/FileSystem.h"
+#include "model/PathText.h"
 #include "model/SaveFile.h"
 
 namespace {
 
-int Fail(int result, const std::string& path, const std::string& reason,
+int Fail(int result, const std::filesystem::path& path, const std::string& reason,
          std::vector<std::uint8_t>& bytes, std::string& errorText)
 {
     bytes.clear();
-    errorText = path + ": " + reason;
+    errorText = PathText(path) + ": " + reason;
     return result;
 }
 
@@ -29,20 +25,15 @@ std::string TooShortText(std::size_t size, std::size_t minSize)
 
 } // namespace
 
-std::string LastSystemError()
-{
-    return std::strerror(errno);
-}
-
-bool IsPathLengthAccepted(const std::string& path)
+bool IsPathLengthAccepted(const std::filesystem::path& path)
 {
     std::size_t characters = 0;
-    for (unsigned char c : path)
+    for (unsigned char c : PathText(path))
         characters += (c & 0xC0) != 0x80;   // continuation bytes belong to the character before
     return characters <= kMaxPathLength;
 }
 
-int ReadWholeFile(const std::string& path, std::size_t minSize, std::vector<std::uint8_t>& bytes,
+int ReadWholeFile(const std::filesystem::path& path, std::size_t minSize, std::vector<std::uint8_t>& bytes,
                   std::string& errorText, CFileStamp* stamp)
 {
     bytes.clear();
@@ -82,17 +73,17 @@ int ReadWholeFile(const std::string& path, std::size_t minSize, std::vector<std:
     return kLoadOk;
 }
 
-int SplitHeadAndRest(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
+int SplitHeadAndRest(const std::filesystem::path& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
                      std::vector<std::uint8_t>& head, std::vector<std::uint8_t>& rest, std::string& errorText)
 {
     head.clear();
     rest.clear();
     if (!IsPathLengthAccepted(path)) {
-        errorText = path + ": the path has 260 or more characters";
+        errorText = PathText(path) + ": the path has 260 or more characters";
         return kLoadPathTooLong;
     }
     if (headSize == 0 || bytes.size() < headSize) {
-        errorText = path + ": " + TooShortText(bytes.size(), headSize);
+        errorText = PathText(path) + ": " + TooShortText(bytes.size(), headSize);
         return kLoadTooShort;
     }
     rest.assign(bytes.begin() + static_cast<std::ptrdiff_t>(headSize), bytes.end());

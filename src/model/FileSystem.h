@@ -14,6 +14,9 @@ namespace platform {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+// Paths are always fs::path. A name passed or returned as std::string (a
+// prefix or suffix of a new name, a folder's entries) is UTF-8 text, never
+// the ANSI code page a narrow path means on Windows (model/PathText.h).
 
 // What the system says of one directory entry or open file.
 struct FileFacts {

@@ -9,6 +9,7 @@
 
 #include "model/BackupHistory.h"
 #include "model/FileSystem.h"
+#include "model/PathText.h"
 #include "model/SafeWriteTesting.h"
 #include "model/WriteJournal.h"
 
@@ -29,9 +30,9 @@ backup_history::Limits& HistoryLimits()
 
 // Files whose content before this run has been kept as NAME.bak (or that did
 // not exist before this run), by their resolved path.
-std::set<std::string>& HandledFiles()
+std::set<fs::path>& HandledFiles()
 {
-    static std::set<std::string> files;
+    static std::set<fs::path> files;
     return files;
 }
 
@@ -47,7 +48,7 @@ std::string DescribeRecovery(const fs::path& folder, const write_journal::Recove
 {
     if (!recovery.Any())
         return {};
-    std::string text = "A save in " + folder.string() + " was interrupted before it was done (the program writing it "
+    std::string text = "A save in " + PathText(folder) + " was interrupted before it was done (the program writing it "
                        "stopped or the computer went off).";
     if (!recovery.completed.empty())
         text += " It has now been finished; these files have the content it saved: " + JoinNames(recovery.completed)
@@ -79,7 +80,7 @@ fs::path FolderOf(const fs::path& path)
 } // namespace
 
 struct CWriteGroup::Pending {
-    std::string shown;   // the path as the caller named it, for messages
+    std::string shown;   // the path as the caller named it, for messages (UTF-8)
     fs::path path;
     Bytes content;
     CFileStamp* stamp = nullptr;
@@ -100,13 +101,13 @@ struct CWriteGroup::Pending {
 CWriteGroup::CWriteGroup() = default;
 CWriteGroup::~CWriteGroup() = default;   // fresh files not committed are removed with their CNewFile
 
-void CWriteGroup::Add(const std::string& path, std::span<const std::uint8_t> head,
+void CWriteGroup::Add(const fs::path& path, std::span<const std::uint8_t> head,
                       std::span<const std::uint8_t> rest, CFileStamp* stamp)
 {
     // A second write of the same file in one group replaces the first.
-    std::erase_if(m_pending, [&](const Pending& p) { return p.path == fs::path(path); });
+    std::erase_if(m_pending, [&](const Pending& p) { return p.path == path; });
     Pending pending;
-    pending.shown = path;
+    pending.shown = PathText(path);
     pending.path = path;
     pending.content.assign(head.begin(), head.end());
     pending.content.insert(pending.content.end(), rest.begin(), rest.end());
@@ -173,7 +174,7 @@ std::string Inspect(CWriteGroup::Pending& p, const fs::path& folder, bool& chang
 // Writes the new content beside its file and flushes it to the disk.
 std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
 {
-    const std::string name = p.target.filename().string();
+    const std::string name = PathText(p.target.filename());
     p.fresh = std::make_unique<platform::CNewFile>();
     std::string error;
     if (!p.fresh->Create(folder, "." + name + ".", write_journal::kFreshSuffix, error)
@@ -181,18 +182,18 @@ std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
         || !p.fresh->SyncAndClose(error))
         return "Cannot write " + p.shown + ": " + error + "." + (p.existed ? kUnchanged : "");
     p.entry.target = name;
-    p.entry.fresh = p.fresh->Path().filename().string();
+    p.entry.fresh = PathText(p.fresh->Path().filename());
     p.entry.existed = p.existed;
     p.entry.newSize = p.content.size();
     p.entry.newHash = HashBytes(p.content);
     if (p.existed) {
         p.entry.kept = platform::RandomName("." + name + ".", write_journal::kKeptSuffix);
-        if (!HandledFiles().contains(p.target.string())) {
+        if (!HandledFiles().contains(p.target)) {
             p.entry.backup = name + ".bak";
             // The backup replaces what is there in one rename; a folder there would refuse it.
             platform::FileFacts backup;
-            if (platform::LookAt(folder / p.entry.backup, backup, error) && backup.exists && !backup.isRegular
-                && !backup.isLink)
+            if (platform::LookAt(folder / PathFromText(p.entry.backup), backup, error) && backup.exists
+                && !backup.isRegular && !backup.isLink)
                 return "Cannot keep a backup of " + p.shown + " as " + p.entry.backup + ": something else than a "
                        "file is there." + kUnchanged;
         }
@@ -204,7 +205,7 @@ std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
 // rename over it. Where the file system has no hard links, a copy.
 bool KeepPrevious(const CWriteGroup::Pending& p, const fs::path& folder, std::string& error)
 {
-    const fs::path kept = folder / p.entry.kept;
+    const fs::path kept = folder / PathFromText(p.entry.kept);
     if (platform::HardLink(p.target, kept, error))
         return true;
     platform::CNewFile copy;
@@ -217,7 +218,7 @@ bool KeepPrevious(const CWriteGroup::Pending& p, const fs::path& folder, std::st
 
 bool PutInPlace(CWriteGroup::Pending& p, const fs::path& folder, std::string& error)
 {
-    const fs::path fresh = folder / p.entry.fresh;
+    const fs::path fresh = folder / PathFromText(p.entry.fresh);
     if (p.existed) {
         if (!KeepPrevious(p, folder, error))
             return false;
@@ -241,13 +242,13 @@ std::vector<std::string> RollBack(std::vector<CWriteGroup::Pending*>& replaced, 
     std::string error;
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
         CWriteGroup::Pending& p = **it;
-        const bool undone = p.existed ? platform::Rename(folder / p.entry.kept, p.target, error)
+        const bool undone = p.existed ? platform::Rename(folder / PathFromText(p.entry.kept), p.target, error)
                                       : platform::Remove(p.target, error);
         if (!undone)
             stuck.push_back(p.shown + " (" + error + ")");
     }
     if (failing && failing->existed)
-        platform::Remove(folder / failing->entry.kept, error);
+        platform::Remove(folder / PathFromText(failing->entry.kept), error);
     return stuck;
 }
 
@@ -368,7 +369,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     // leaves states equal to the files' present content: harmless.
     backup_history::CKeeper history(folder);
     for (const Pending* p : toWrite)
-        if (p->existed && !history.Keep(p->target.filename().string(), p->facts, p->current, error)) {
+        if (p->existed && !history.Keep(PathText(p->target.filename()), p->facts, p->current, error)) {
             m_errorText = "Cannot write " + p->shown + ": " + error + ". No file was changed.";
             return CommitResult::Failed;
         }
@@ -384,7 +385,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         write_journal::Remove(folder, error);
         history.Discard();
         m_errorText = "Cannot write " + JoinNames(ShownNames(toWrite)) + ": cannot record the save in "
-                      + folder.string() + " (" + error + "). No file was changed.";
+                      + PathText(folder) + " (" + error + "). No file was changed.";
         return CommitResult::Failed;
     }
 
@@ -414,11 +415,11 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     // The save is in place; only now may an older backup give way.
     for (Pending* p : toWrite) {
         if (p->existed) {
-            const fs::path kept = folder / p->entry.kept;
-            if (p->entry.backup.empty() || !platform::Rename(kept, folder / p->entry.backup, error))
+            const fs::path kept = folder / PathFromText(p->entry.kept);
+            if (p->entry.backup.empty() || !platform::Rename(kept, folder / PathFromText(p->entry.backup), error))
                 platform::Remove(kept, error);
         }
-        HandledFiles().insert(p->target.string());
+        HandledFiles().insert(p->target);
         UpdateStamp(*p, p->fresh->Facts(), p->entry.newHash);
     }
     write_journal::Remove(folder, error);
@@ -426,7 +427,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     return CommitResult::Written;
 }
 
-bool WriteAlone(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+bool WriteAlone(const fs::path& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
                 CFileStamp* stamp, ChangedFiles changed, std::string& errorText)
 {
     CWriteGroup group;
@@ -436,7 +437,7 @@ bool WriteAlone(const std::string& path, std::span<const std::uint8_t> head, std
     return written;
 }
 
-bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
+bool WriteFileSafely(const fs::path& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText)
 {
     return WriteAlone(path, head, rest, nullptr, ChangedFiles::Overwrite, errorText);
@@ -457,14 +458,14 @@ std::string RecoverInterruptedSave(const fs::path& folder)
     return DescribeRecovery(resolved, recovery);
 }
 
-void KeepNoBackupOf(const std::string& path)
+void KeepNoBackupOf(const fs::path& path)
 {
     // The same key as a write takes for the file.
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
     if (ec)
-        target = fs::path(FolderOf(path)) / fs::path(path).filename();
-    HandledFiles().insert(target.string());
+        target = FolderOf(path) / path.filename();
+    HandledFiles().insert(target);
 }
 
 void ResetBackupsForTesting()

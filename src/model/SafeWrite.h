@@ -51,14 +51,14 @@ public:
     // The new content of the file at path (a copy is taken). stamp is what
     // the file was when it was loaded (nullptr or not known: whatever is there
     // is replaced); a successful commit makes it describe the new content.
-    void Add(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
-             CFileStamp* stamp);
+    void Add(const std::filesystem::path& path, std::span<const std::uint8_t> head,
+             std::span<const std::uint8_t> rest, CFileStamp* stamp);
 
     CommitResult Commit(ChangedFiles changed = ChangedFiles::Refuse);
 
-    // Why the commit failed, or which files changed, in English.
+    // Why the commit failed, or which files changed, in English (UTF-8).
     const std::string& GetErrorText() const { return m_errorText; }
-    // The files (as named to Add) that another program wrote since they were loaded.
+    // The files (as named to Add, as UTF-8 text) that another program wrote since they were loaded.
     const std::vector<std::string>& GetChangedFiles() const { return m_changed; }
     // What was done to an earlier interrupted save before this one; empty when nothing.
     const std::string& GetRecoveryNotice() const { return m_recoveryNotice; }
@@ -78,10 +78,10 @@ private:
 
 // One file written on its own as a group of one (see CWriteGroup::Add). On
 // failure returns false with a reason in errorText; the original is untouched.
-bool WriteAlone(const std::string& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
-                CFileStamp* stamp, ChangedFiles changed, std::string& errorText);
+bool WriteAlone(const std::filesystem::path& path, std::span<const std::uint8_t> head,
+                std::span<const std::uint8_t> rest, CFileStamp* stamp, ChangedFiles changed, std::string& errorText);
 // The same, replacing whatever is there.
-bool WriteFileSafely(const std::string& path, std::span<const std::uint8_t> head,
+bool WriteFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> head,
                      std::span<const std::uint8_t> rest, std::string& errorText);
 
 // Finishes or undoes a save in folder that an earlier run left half done
@@ -92,4 +92,4 @@ std::string RecoverInterruptedSave(const std::filesystem::path& folder);
 // Treats path as already kept for this run, so that no later write of it in
 // this run replaces "<path>.bak": restoring a backup must not overwrite the
 // very backup it restores from.
-void KeepNoBackupOf(const std::string& path);
+void KeepNoBackupOf(const std::filesystem::path& path);

@@ -30,7 +30,7 @@ void CSaveFile::Clear()
     m_rest.clear();
 }
 
-int CSaveFile::LoadFile(const std::string& path, std::size_t headSize)
+int CSaveFile::LoadFile(const std::filesystem::path& path, std::size_t headSize)
 {
     Clear();
     std::vector<std::uint8_t> bytes;
@@ -41,7 +41,7 @@ int CSaveFile::LoadFile(const std::string& path, std::size_t headSize)
     return LoadFromBytes(path, headSize, std::move(bytes), stamp);
 }
 
-int CSaveFile::LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
+int CSaveFile::LoadFromBytes(const std::filesystem::path& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
                              const CFileStamp& stamp)
 {
     Clear();
@@ -58,7 +58,7 @@ bool CSaveFile::LoadBattleFile(int slot)
     return LoadBattleFileFrom(BattleFileName(slot));
 }
 
-bool CSaveFile::LoadBattleFileFrom(const std::string& path)
+bool CSaveFile::LoadBattleFileFrom(const std::filesystem::path& path)
 {
     const bool loaded = LoadFile(path, kBattleHeadSize) == kLoadOk;
     // The table describes the battle file loaded last; after a failure there

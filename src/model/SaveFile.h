@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,20 +63,20 @@ public:
     // ---- loading and writing ------------------------------------------------
     // Reads the whole file: head of headSize bytes, then the rest. On any
     // failure the object is left empty.
-    int LoadFile(const std::string& path, std::size_t headSize);
+    int LoadFile(const std::filesystem::path& path, std::size_t headSize);
     // Takes bytes that did not come from disk (the demo generator builds files
     // this way), or that were read with ReadWholeFile and its stamp; same
     // checks and result as LoadFile.
-    int LoadFromBytes(const std::string& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
+    int LoadFromBytes(const std::filesystem::path& path, std::size_t headSize, std::vector<std::uint8_t> bytes,
                       const CFileStamp& stamp = {});
-    int LoadSlotFile(const std::string& path) { return LoadFile(path, kSlotHeadSize); }
+    int LoadSlotFile(const std::filesystem::path& path) { return LoadFile(path, kSlotHeadSize); }
     // Loads "SV%02dS.E5S" of the slot and rebuilds UnitIndex; on failure the
     // object is empty, so no earlier slot's battle can be written by mistake,
     // and UnitIndex is cleared (FindUnitSlot then gives 0 for every id). Battle
     // files are opened for reading only: a read-only battle file still shows,
     // and Save reports that it cannot be written.
     bool LoadBattleFile(int slot);
-    bool LoadBattleFileFrom(const std::string& path);
+    bool LoadBattleFileFrom(const std::filesystem::path& path);
 
     // Writes head and rest back to the path loaded from, safely (see
     // SafeWrite.h). False when nothing is loaded, when another program wrote
@@ -90,7 +91,7 @@ public:
 
     void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }
-    const std::string& GetSlotFilePath() const { return m_path; }
+    const std::filesystem::path& GetSlotFilePath() const { return m_path; }
     // The file's length as measured at load; the length that is written.
     std::size_t GetSize() const { return m_head.size() + m_rest.size(); }
 
@@ -186,7 +187,7 @@ private:
     void SetInt16(std::int64_t offset, int value);
     std::string_view Text(std::int64_t offset, std::int64_t width) const;
 
-    std::string m_path;
+    std::filesystem::path m_path;
     CFileStamp m_stamp;   // what the file on disk was at load, or at the last write
     std::vector<std::uint8_t> m_head;
     std::vector<std::uint8_t> m_rest;

@@ -4,6 +4,7 @@
 
 #include "model/FileStamp.h"
 #include "model/FileSystem.h"
+#include "model/PathText.h"
 
 namespace write_journal {
 
@@ -113,7 +114,7 @@ Look LookInto(const fs::path& path, std::string& problem)
         look.bytes.clear();
         break;
     case platform::ReadStatus::Failed:
-        problem = "cannot read " + path.filename().string() + ": " + error;
+        problem = "cannot read " + PathText(path.filename()) + ": " + error;
         return look;
     }
     look.read = true;
@@ -130,7 +131,7 @@ void RemoveLeftovers(const fs::path& folder)
     std::string ignored;
     for (const std::string& name : platform::ListFolder(folder))
         if (IsLeftover(name))
-            platform::Remove(folder / name, ignored);
+            platform::Remove(folder / PathFromText(name), ignored);
 }
 
 // Every file holds the new content: only the kept contents are left to
@@ -143,8 +144,9 @@ void Complete(const fs::path& folder, const std::vector<Entry>& entries, Recover
         // itself is whole, and an older backup is still a good one. A kept
         // content already moved is simply not there any more.
         if (entry.existed
-            && (entry.backup.empty() || !platform::Rename(folder / entry.kept, folder / entry.backup, error)))
-            platform::Remove(folder / entry.kept, error);
+            && (entry.backup.empty()
+                || !platform::Rename(folder / PathFromText(entry.kept), folder / PathFromText(entry.backup), error)))
+            platform::Remove(folder / PathFromText(entry.kept), error);
         recovery.completed.push_back(entry.target);
     }
 }
@@ -158,8 +160,8 @@ void RollBack(const fs::path& folder, const std::vector<Entry>& entries, const s
     std::string error;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
-        const fs::path target = folder / entry.target;
-        const fs::path kept = folder / entry.kept;
+        const fs::path target = folder / PathFromText(entry.target);
+        const fs::path kept = folder / PathFromText(entry.kept);
         const Look previous = entry.existed ? LookInto(kept, recovery.problem) : Look{true, false, {}};
         if (!previous.read)
             return;
@@ -223,7 +225,7 @@ Recovery RecoverFolder(const fs::path& folder)
     const platform::ReadStatus read =
         platform::ReadRegularFile(journalPath, kMaxJournalSize, false, bytes, facts, error);
     if (read == platform::ReadStatus::Failed) {
-        recovery.problem = "cannot read " + journalPath.string() + ": " + error;
+        recovery.problem = "cannot read " + PathText(journalPath) + ": " + error;
         return recovery;
     }
     if (read != platform::ReadStatus::Missing) {
@@ -233,7 +235,7 @@ Recovery RecoverFolder(const fs::path& folder)
         if (read == platform::ReadStatus::Ok && Parse(std::string(bytes.begin(), bytes.end()), entries)) {
             std::vector<Look> targets;
             for (const Entry& entry : entries) {
-                targets.push_back(LookInto(folder / entry.target, recovery.problem));
+                targets.push_back(LookInto(folder / PathFromText(entry.target), recovery.problem));
                 if (!targets.back().read)
                     return recovery;   // the journal stays for the next attempt
             }
@@ -249,7 +251,7 @@ Recovery RecoverFolder(const fs::path& folder)
             platform::SyncFolder(folder, error);
         }
         if (!platform::Remove(journalPath, error)) {
-            recovery.problem = "cannot remove " + journalPath.string() + ": " + error;
+            recovery.problem = "cannot remove " + PathText(journalPath) + ": " + error;
             return recovery;
         }
     }

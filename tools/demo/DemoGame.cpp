@@ -252,7 +252,7 @@ bool WriteSlotFile(const fs::path& dir, const SlotPlan& plan, CSaveFile& file)
     PutText(bytes, 27, 23, plan.location2);
     LayOutWarehouse(bytes, random, plan.slot == 8);
 
-    const std::string path = (dir / SlotFileName(plan.slot)).string();
+    const fs::path path = dir / SlotFileName(plan.slot);
     if (!Report(file.LoadFromBytes(path, kSlotHeadSize, std::move(bytes)) == kLoadOk, file.GetErrorText()))
         return false;
 
@@ -319,7 +319,7 @@ bool BuildBattleFile(const fs::path& dir, const BattlePlan& plan, const CSaveFil
         PutByte(bytes, at + 15, unit.actionState >= 0 ? unit.actionState : random.OneIn(3) ? 6 : 0);
     }
 
-    const std::string path = (dir / BattleFileName(plan.slot)).string();
+    const fs::path path = dir / BattleFileName(plan.slot);
     if (!Report(battle.LoadFromBytes(path, kBattleHeadSize, std::move(bytes)) == kLoadOk, battle.GetErrorText()))
         return false;
     for (int k = 0; k < kBattleUnitRecords; ++k) {
@@ -402,7 +402,7 @@ bool WriteCommonFile(const fs::path& dir)
 {
     CDemoRandom random(300);
     CCommonFile common;
-    const std::string path = (dir / kCommonFileName).string();
+    const fs::path path = dir / kCommonFileName;
     if (!Report(common.LoadFromBytes(path, random.Fill(kCommonFileSize)) == 0, common.GetErrorText()))
         return false;
     common.SetEndingSeen(0, 1);
@@ -422,7 +422,7 @@ bool WriteShortSlotFile(const fs::path& dir)
     CDemoRandom random(109);
     const Bytes bytes = random.Fill(kShortSlotSize);
     std::string errorText;
-    return Report(WriteFileSafely((dir / SlotFileName(kShortSlot)).string(), bytes, {}, errorText), errorText);
+    return Report(WriteFileSafely(dir / SlotFileName(kShortSlot), bytes, {}, errorText), errorText);
 }
 
 bool WriteGameFolder(const fs::path& dir)
