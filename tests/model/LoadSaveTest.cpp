@@ -8,6 +8,7 @@
 
 #include "model/CommonFile.h"
 #include "model/ModelTestSupport.h"
+#include "model/PathText.h"
 #include "model/SaveFile.h"
 
 namespace {
@@ -251,10 +252,10 @@ TEST(LoadFile, PathLengthCountsCharactersNotBytes)
     std::string korean;
     for (int i = 0; i < 80; ++i)
         korean += "장";   // three bytes each in UTF-8
-    const fs::path dir = folder.Path() / korean;
+    const fs::path dir = folder.Path() / PathFromText(korean);
     fs::create_directories(dir);
-    const std::string path = (dir / "SV00D.E5S").string();
-    ASSERT_GT(path.size(), 260u);
+    const fs::path path = dir / "SV00D.E5S";
+    ASSERT_GT(PathText(path).size(), 260u);
     WriteBytes(path, PatternBytes(kSlotHeadSize, 8));
     CSaveFile file;
     EXPECT_EQ(file.LoadSlotFile(path), kLoadOk);
