@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -199,17 +198,6 @@ bool CanWriteFile(const fs::path& path, bool followLink, std::string& errorText)
         return false;
     }
     return true;
-}
-
-std::string RandomName(const std::string& prefix, const std::string& suffix)
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string name = prefix;
-    for (int i = 0; i < 10; ++i)
-        name += kLetters[pick(generator)];
-    return name + suffix;
 }
 
 CNewFile::~CNewFile()

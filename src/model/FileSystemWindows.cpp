@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -356,17 +355,6 @@ bool CanWriteFile(const fs::path& path, bool followLink, std::string& errorText)
     return true;
 }
 
-std::string RandomName(const std::string& prefix, const std::string& suffix)
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937_64 generator{std::random_device{}() ^ static_cast<std::uint64_t>(::GetCurrentProcessId())};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string name = prefix;
-    for (int i = 0; i < 10; ++i)
-        name += kLetters[pick(generator)];
-    return name + suffix;
-}
-
 CNewFile::~CNewFile()
 {
     if (m_fd >= 0)
@@ -381,27 +369,11 @@ bool CNewFile::Create(const fs::path& folder, const std::string& prefix, const s
                       std::string& errorText)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path path = folder / PathFromText(RandomName(prefix, suffix));
-        DWORD error = ERROR_SUCCESS;
-        const HANDLE handle = CreateExclusive(path, error);
-        if (handle != INVALID_HANDLE_VALUE) {
-            CHandle closer(handle);
-            FileFacts facts;
-            FactsOf(handle, facts, errorText);
-            m_fd = ToDescriptor(closer.Release());
-            if (m_fd < 0) {
-                ::DeleteFileW(Native(path).c_str());
-                errorText = "cannot create " + PathText(path) + " (out of file descriptors)";
-                return false;
-            }
-            m_path = path;
-            m_facts = facts;
+        if (CreateNamed(folder / PathFromText(RandomName(prefix, suffix)), errorText))
             return true;
-        }
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            errorText = "cannot create " + PathText(path) + " (" + SystemError(error) + ")";
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return false;
-        }
     }
     errorText = "cannot find a free temporary name in " + PathText(folder);
     return false;
@@ -413,6 +385,7 @@ bool CNewFile::CreateNamed(const fs::path& path, std::string& errorText)
     const HANDLE handle = CreateExclusive(path, error);
     if (handle == INVALID_HANDLE_VALUE) {
         errorText = "cannot create " + PathText(path) + " (" + SystemError(error) + ")";
+        ::SetLastError(error);   // Create tells a name taken from any other failure
         return false;
     }
     FileFacts facts;
@@ -421,6 +394,7 @@ bool CNewFile::CreateNamed(const fs::path& path, std::string& errorText)
     if (m_fd < 0) {
         ::DeleteFileW(Native(path).c_str());
         errorText = "cannot create " + PathText(path) + " (out of file descriptors)";
+        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
         return false;
     }
     m_path = path;
