@@ -48,6 +48,20 @@ fs::path FreeKeepName(const fs::path& backup)
     }
 }
 
+// Writes the group, refusing a file another program wrote since it was
+// read; false after saying why and that FILE is as it was.
+bool Commit(CWriteGroup& group, const QString& unchanged)
+{
+    const CommitResult result = group.Commit(ChangedFiles::Refuse);
+    if (!group.GetRecoveryNotice().empty())
+        PrintError(Text(group.GetRecoveryNotice()));
+    if (result == CommitResult::Written)
+        return true;
+    PrintError(Text(group.GetErrorText()));
+    PrintError(unchanged);
+    return false;
+}
+
 } // namespace
 
 int RunRestore(const QString& path)
@@ -102,14 +116,8 @@ int RunRestore(const QString& path)
     // that content is in FILE.bak.N already.
     KeepNoBackupOf(file);
     group.Add(file, saved, {}, &stamp);
-    const CommitResult result = group.Commit(ChangedFiles::Refuse);
-    if (!group.GetRecoveryNotice().empty())
-        PrintError(Text(group.GetRecoveryNotice()));
-    if (result != CommitResult::Written) {
-        PrintError(Text(group.GetErrorText()));
-        PrintError(unchanged);
+    if (!Commit(group, unchanged))
         return kExitFileError;
-    }
     PrintOutput(kept.empty() ? QStringLiteral("%1: restored from %2\n").arg(path, Shown(backup))
                              : QStringLiteral("%1: restored from %2; what it held is kept as %3\n")
                                    .arg(path, Shown(backup), Shown(kept)));
@@ -144,14 +152,8 @@ int RunRestoreFrom(const QString& path, const QString& which)
     }
     CWriteGroup group;
     group.Add(file, saved, {}, &stamp);
-    const CommitResult result = group.Commit(ChangedFiles::Refuse);
-    if (!group.GetRecoveryNotice().empty())
-        PrintError(Text(group.GetRecoveryNotice()));
-    if (result != CommitResult::Written) {
-        PrintError(Text(group.GetErrorText()));
-        PrintError(unchanged);
+    if (!Commit(group, unchanged))
         return kExitFileError;
-    }
     FileHistory history;
     if (!exists || !ReadFileHistory(path, history, problem) || history.entries.empty()) {
         PrintOutput(QStringLiteral("%1: restored %2\n").arg(path, state));
