@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/PathText.h"
+
 #include <unistd.h>
 
 namespace model_test {
@@ -42,6 +44,17 @@ std::vector<std::string> CTempFolder::FileNames() const
     for (const auto& entry : fs::directory_iterator(m_path))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Leftovers(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = PathText(entry.path().filename());
+        if (name.starts_with("."))
+            names.push_back(name);
+    }
     return names;
 }
 

@@ -46,6 +46,11 @@ private:
     fs::path m_previous;
 };
 
+// The names in folder that start with a dot: what a write left behind (its
+// new or kept contents, its journal, its lock). The save files, their
+// backups and the history have none.
+std::vector<std::string> Leftovers(const fs::path& folder);
+
 // Copies every file of the demo game folder into dir.
 void CopyFixture(const fs::path& dir);
 

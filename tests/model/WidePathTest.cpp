@@ -33,19 +33,6 @@ std::string Utf8(const std::u8string& text)
     return std::string(text.begin(), text.end());
 }
 
-// The names in folder that are no save file, backup or history: what a
-// write left behind (its new or kept contents, its journal).
-std::vector<std::string> Leftovers(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = PathText(entry.path().filename());
-        if (name.starts_with("."))
-            names.push_back(name);
-    }
-    return names;
-}
-
 class WidePath : public ::testing::Test {
 protected:
     void SetUp() override

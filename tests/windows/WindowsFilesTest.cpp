@@ -57,19 +57,6 @@ Bytes ReadLong(const fs::path& path)
     return bytes;
 }
 
-// The names left in a folder that are none of the model's own (save files,
-// their backups and the history): temporary files, the journal, the lock.
-std::vector<std::string> Leftovers(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = PathText(entry.path().filename());
-        if (name.starts_with("."))
-            names.push_back(name);
-    }
-    return names;
-}
-
 // Removes a tree std::filesystem cannot walk (its paths pass MAX_PATH).
 void RemoveLongTree(const fs::path& path)
 {
