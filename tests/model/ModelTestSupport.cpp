@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PathText.h"
-
 #include <unistd.h>
 
 namespace model_test {
@@ -51,9 +49,10 @@ std::vector<std::string> Leftovers(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = PathText(entry.path().filename());
-        if (name.starts_with("."))
-            names.push_back(name);
+        // As UTF-8, the way the model names files in its messages.
+        const std::u8string name = entry.path().filename().u8string();
+        if (name.starts_with(u8"."))
+            names.emplace_back(name.begin(), name.end());
     }
     return names;
 }
