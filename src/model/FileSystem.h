@@ -129,5 +129,8 @@ private:
 // Test seam for a full disk: every Write fails with "No space left on
 // device" once the bytes written since this call exceed the budget (-1: never).
 void SetWriteBudget(long long bytes);
+// How many of `wanted` bytes a write may still put down under that budget
+// (all of them without one); the platform's write loop fails after those.
+std::size_t TakeWriteBudget(std::size_t wanted);
 
 } // namespace platform

@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-long long g_writeBudget = -1;
 
 std::string SystemError(int error = errno)
 {
@@ -58,11 +57,7 @@ private:
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::string& errorText)
 {
-    std::size_t allowed = bytes.size();
-    if (g_writeBudget >= 0 && static_cast<unsigned long long>(g_writeBudget) < allowed)
-        allowed = static_cast<std::size_t>(g_writeBudget);
-    if (g_writeBudget >= 0)
-        g_writeBudget -= static_cast<long long>(allowed);
+    const std::size_t allowed = TakeWriteBudget(bytes.size());
     std::size_t done = 0;
     while (done < allowed) {
         const ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
@@ -426,11 +421,6 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
     ::close(m_fd);
     m_fd = -1;
     return false;
-}
-
-void SetWriteBudget(long long bytes)
-{
-    g_writeBudget = bytes;
 }
 
 } // namespace platform

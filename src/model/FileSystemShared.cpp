@@ -7,6 +7,27 @@
 
 namespace platform {
 
+namespace {
+
+long long g_writeBudget = -1;   // bytes left before writes fail as on a full disk; -1: no limit
+
+} // namespace
+
+void SetWriteBudget(long long bytes)
+{
+    g_writeBudget = bytes;
+}
+
+std::size_t TakeWriteBudget(std::size_t wanted)
+{
+    if (g_writeBudget < 0)
+        return wanted;
+    const std::size_t allowed =
+        static_cast<unsigned long long>(g_writeBudget) < wanted ? static_cast<std::size_t>(g_writeBudget) : wanted;
+    g_writeBudget -= static_cast<long long>(allowed);
+    return allowed;
+}
+
 std::string RandomName(const std::string& prefix, const std::string& suffix)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

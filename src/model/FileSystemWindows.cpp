@@ -21,7 +21,6 @@ namespace platform {
 
 namespace {
 
-long long g_writeBudget = -1;
 
 // Where a lock file of CFolderLock lives while a save runs (see there).
 const wchar_t kLockName[] = L".talvenor-writing.lock";
@@ -159,11 +158,7 @@ bool FactsOf(HANDLE handle, FileFacts& facts, std::string& errorText)
 
 bool WriteAll(HANDLE handle, std::span<const std::uint8_t> bytes, std::string& errorText)
 {
-    std::size_t allowed = bytes.size();
-    if (g_writeBudget >= 0 && static_cast<unsigned long long>(g_writeBudget) < allowed)
-        allowed = static_cast<std::size_t>(g_writeBudget);
-    if (g_writeBudget >= 0)
-        g_writeBudget -= static_cast<long long>(allowed);
+    const std::size_t allowed = TakeWriteBudget(bytes.size());
     std::size_t done = 0;
     while (done < allowed) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(allowed - done, 1u << 30));
@@ -612,11 +607,6 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
         }
         ::Sleep(20);
     }
-}
-
-void SetWriteBudget(long long bytes)
-{
-    g_writeBudget = bytes;
 }
 
 } // namespace platform
