@@ -18,8 +18,8 @@ namespace {
 const char* const kDriver = R"(
 source "$1" || exit 90
 shift
-spec=$(complete -p talvenor-cli) || exit 91
-function=${spec##*-F }
+registered=$(complete -p talvenor-cli) || exit 91
+function=${registered##*-F }
 function=${function%% *}
 COMP_WORDS=("$@")
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
