@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <map>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -186,6 +193,14 @@ ReadStatus ReadFileStart(const fs::path& path, std::size_t count, Bytes& bytes, 
 
 bool CanWriteFile(const fs::path& path, bool followLink, std::string& errorText)
 {
+    // A file its owner made read-only is refused by its mode, not only by
+    // whether this process could open it: root always could.
+    struct stat st {};
+    const int looked = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (looked == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+        errorText = "it is read-only";
+        return false;
+    }
     const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW);
     const CDescriptor fd(::open(path.c_str(), flags));
     if (fd.Get() < 0) {
@@ -243,14 +258,39 @@ bool CNewFile::Write(std::span<const std::uint8_t> bytes, std::string& errorText
     return true;
 }
 
+namespace {
+
+// Whether this process may give a file it owns to group.
+bool IsMemberOf(std::uint32_t group)
+{
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int listed = ::getgroups(count, groups.data());
+    groups.resize(static_cast<std::size_t>(std::max(listed, 0)));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+} // namespace
+
 bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
 {
-    // Before any content is written: the new file starts with the usual
-    // permissions of a new file (0666 less the umask).
+    if (!of.exists)
+        return true;   // nothing to take after: a new file as the system makes it
+    // Before any content is written. The new file starts as 0666 less the
+    // umask; what it ends with never depends on the umask.
     // Only root may give a file away; anyone else keeps their own ownership,
-    // which is what a write by that user has always done.
-    if (::geteuid() == 0 && (of.owner != m_facts.owner || of.group != m_facts.group))
-        if (::fchown(m_fd, of.owner, of.group) != 0) {
+    // which is what a write by that user has always done, but takes the
+    // group where they belong to it, so a folder shared by a group stays
+    // writable by all of it.
+    const bool root = ::geteuid() == 0;
+    const bool otherGroup = of.group != m_facts.group && (root || IsMemberOf(of.group));
+    if ((root && of.owner != m_facts.owner) || otherGroup)
+        if (::fchown(m_fd, root ? of.owner : static_cast<uid_t>(-1), otherGroup ? of.group : static_cast<gid_t>(-1))
+            != 0) {
             errorText = "cannot keep the file's owner (" + SystemError() + ")";
             return false;
         }
@@ -263,7 +303,17 @@ bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
 
 bool CNewFile::SyncAndClose(std::string& errorText)
 {
-    const bool synced = ::fsync(m_fd) == 0;
+    return Finish(true, errorText);
+}
+
+bool CNewFile::Close(std::string& errorText)
+{
+    return Finish(false, errorText);
+}
+
+bool CNewFile::Finish(bool sync, std::string& errorText)
+{
+    const bool synced = !sync || ::fsync(m_fd) == 0;
     const int syncError = errno;
     struct stat st {};
     if (synced && ::fstat(m_fd, &st) == 0)
@@ -284,6 +334,29 @@ bool Rename(const fs::path& from, const fs::path& to, std::string& errorText)
         return true;
     errorText = SystemError();
     return false;
+}
+
+bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& errorText)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        errorText = SystemError();
+        return false;
+    }
+    // A file system that cannot refuse in the rename itself: nothing may be
+    // at the name now, and the caller's folder lock keeps other writers of
+    // ours out until the rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errorText = SystemError(EEXIST);
+        return false;
+    }
+    if (errno != ENOENT) {
+        errorText = SystemError();
+        return false;
+    }
+    return Rename(from, to, errorText);
 }
 
 bool HardLink(const fs::path& from, const fs::path& to, std::string& errorText)
@@ -312,6 +385,67 @@ bool SyncFolder(const fs::path& folder, std::string& errorText)
     return true;
 }
 
+namespace {
+
+// Read-only is enough: fsync forces a file's (or folder's) data whichever way
+// it was opened. O_NONBLOCK: a FIFO planted here never blocks.
+int OpenToFlush(const fs::path& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+std::string CannotFlush(const fs::path& path, int error)
+{
+    return "cannot flush " + path.string() + " to the disk (" + SystemError(error) + ")";
+}
+
+} // namespace
+
+bool Flush(const fs::path& path, std::string& errorText)
+{
+    const CDescriptor fd(OpenToFlush(path));
+    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) {
+        errorText = CannotFlush(path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool FlushTogether(const std::vector<fs::path>& paths, std::string& errorText)
+{
+    // Everything is opened here, and each flush but the first waits in a
+    // thread of its own: a flush mostly waits for the disk, and the waits
+    // overlap only when they are issued together.
+    std::vector<std::unique_ptr<CDescriptor>> fds;
+    for (const fs::path& path : paths) {
+        fds.push_back(std::make_unique<CDescriptor>(OpenToFlush(path)));
+        if (fds.back()->Get() < 0) {
+            errorText = CannotFlush(path, errno);
+            return false;
+        }
+    }
+    std::vector<int> errors(paths.size(), 0);
+    const auto flush = [&](std::size_t i) { errors[i] = ::fsync(fds[i]->Get()) == 0 ? 0 : errno; };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < paths.size(); ++i) {
+            try {
+                threads.emplace_back(flush, i);
+            } catch (const std::system_error&) {
+                flush(i);   // no thread to spare: one after another
+            }
+        }
+        if (!paths.empty())
+            flush(0);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (errors[i] != 0) {
+            errorText = CannotFlush(paths[i], errors[i]);
+            return false;
+        }
+    return true;
+}
+
 std::vector<std::string> ListFolder(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -327,9 +461,12 @@ std::vector<std::string> ListFolder(const fs::path& folder)
     return names;
 }
 
-bool MakeFolder(const fs::path& path, bool& created, std::string& errorText)
+bool MakeFolder(const fs::path& path, const FileFacts& like, bool& created, std::string& errorText)
 {
-    created = ::mkdir(path.c_str(), 0777) == 0;
+    // Made open to this user alone, then given like's owner and bits through
+    // its own descriptor: the umask never decides, and the folder is never
+    // more open than it ends up.
+    created = ::mkdir(path.c_str(), like.exists ? 0700 : 0777) == 0;
     if (!created && errno != EEXIST) {
         errorText = "cannot make the folder " + path.string() + " (" + SystemError() + ")";
         return false;
@@ -344,7 +481,39 @@ bool MakeFolder(const fs::path& path, bool& created, std::string& errorText)
                                                          : " is there but is not a folder");
         return false;
     }
+    if (!created || !like.exists)
+        return true;
+    const auto undo = [&](const std::string& what) {
+        errorText = "cannot give the new folder " + path.string() + " its " + what + " (" + SystemError() + ")";
+        ::rmdir(path.c_str());
+        created = false;
+        return false;
+    };
+    // O_NOFOLLOW: a link swapped in since the mkdir is refused, never followed.
+    const CDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
+        return undo("owner and permissions");
+    const bool root = ::geteuid() == 0;
+    const bool otherOwner = root && like.owner != st.st_uid;
+    const bool otherGroup = like.group != st.st_gid && (root || IsMemberOf(like.group));
+    if ((otherOwner || otherGroup)
+        && ::fchown(fd.Get(), otherOwner ? like.owner : static_cast<uid_t>(-1),
+                    otherGroup ? like.group : static_cast<gid_t>(-1))
+               != 0)
+        return undo("owner");
+    // After the owner: a change of owner may clear the set-id bits.
+    if (::fchmod(fd.Get(), like.mode & 07777) != 0)
+        return undo("permissions");
     return true;
+}
+
+bool CanWriteInFolder(const fs::path& path, std::string& errorText)
+{
+    // The effective ids decide, as they do for the writes that follow.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return true;
+    errorText = SystemError();
+    return false;
 }
 
 bool RemoveFolder(const fs::path& path, std::string& errorText)
@@ -389,37 +558,105 @@ bool ListFolder(const fs::path& folder, std::vector<std::string>& names, std::st
     return true;
 }
 
-CFolderLock::~CFolderLock()
+namespace {
+
+// The locks of this process that other Acquire calls in it share, by the
+// device and inode of their folder, however the folder was named.
+struct SharedLock {
+    int fd = -1;
+    int holders = 0;
+};
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+std::mutex& SharedLocksMutex()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);   // closing the descriptor releases the lock
+    static std::mutex mutex;
+    return mutex;
 }
 
-bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& errorText)
+std::map<FolderId, SharedLock>& SharedLocks()
 {
-    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) {
+    static std::map<FolderId, SharedLock> locks;
+    return locks;
+}
+
+} // namespace
+
+CFolderLock::~CFolderLock()
+{
+    if (m_shared) {
+        const std::lock_guard<std::mutex> guard(SharedLocksMutex());
+        const auto found = SharedLocks().find({m_device, m_inode});
+        if (found != SharedLocks().end() && --found->second.holders == 0) {
+            ::close(found->second.fd);   // closing the descriptor releases the lock
+            SharedLocks().erase(found);
+        }
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& errorText, Sharing sharing,
+                          const std::function<void()>& stillWaiting)
+{
+    m_busy = false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         errorText = "cannot open the folder " + folder.string() + " (" + SystemError() + ")";
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
-    for (int waited = 0;; waited += 20) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        // Some network and foreign file systems keep no locks: write as before.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            errorText = "cannot lock the folder " + folder.string() + " (" + SystemError() + ")";
+    const FolderId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    const auto share = [&](SharedLock& lock) {
+        ++lock.holders;
+        m_shared = true;
+        m_device = id.first;
+        m_inode = id.second;
+        return true;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    for (;;) {
+        int error = 0;
+        {
+            const std::lock_guard<std::mutex> guard(SharedLocksMutex());
+            auto& shared = SharedLocks();
+            if (const auto found = shared.find(id); found != shared.end()) {
+                ::close(fd);
+                return share(found->second);
+            }
+            // Some network and foreign file systems keep no locks: write as before.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+                if (sharing == Sharing::Alone) {
+                    m_fd = fd;
+                    return true;
+                }
+                shared[id].fd = fd;
+                return share(shared[id]);
+            }
+            error = errno;
+        }
+        if (error != EWOULDBLOCK && error != EINTR) {
+            errorText = "cannot lock the folder " + folder.string() + " (" + SystemError(error) + ")";
             break;
         }
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
         if (waited >= waitMs) {
             errorText = "another program is writing save files in " + folder.string() + " right now";
+            m_busy = true;
             break;
+        }
+        if (!told && waited >= kFolderLockNoticeMs && stillWaiting) {
+            told = true;
+            stillWaiting();
         }
         ::usleep(20000);
     }
-    ::close(m_fd);
-    m_fd = -1;
+    ::close(fd);
     return false;
 }
 

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -408,6 +411,8 @@ bool CNewFile::Write(std::span<const std::uint8_t> bytes, std::string& errorText
 
 bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
 {
+    if (!of.exists)
+        return true;   // nothing to take after: a new file as the system makes it
     // The owner and the access control list come from the folder, as for any
     // new file there; of the permission bits Windows has only the read-only
     // attribute. It is set through the open handle, which keeps its write
@@ -426,8 +431,18 @@ bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
 
 bool CNewFile::SyncAndClose(std::string& errorText)
 {
+    return Finish(true, errorText);
+}
+
+bool CNewFile::Close(std::string& errorText)
+{
+    return Finish(false, errorText);
+}
+
+bool CNewFile::Finish(bool sync, std::string& errorText)
+{
     const HANDLE handle = HandleOf(m_fd);
-    const bool synced = ::FlushFileBuffers(handle) != 0;
+    const bool synced = !sync || ::FlushFileBuffers(handle) != 0;
     const DWORD syncError = ::GetLastError();
     std::string ignored;
     if (synced)
@@ -461,6 +476,15 @@ bool Rename(const fs::path& from, const fs::path& to, std::string& errorText)
     return false;
 }
 
+bool RenameNoReplace(const fs::path& from, const fs::path& to, std::string& errorText)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (::MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    errorText = SystemError();
+    return false;
+}
+
 bool HardLink(const fs::path& from, const fs::path& to, std::string& errorText)
 {
     if (::CreateHardLinkW(Native(to).c_str(), Native(from).c_str(), nullptr))
@@ -491,6 +515,31 @@ bool SyncFolder(const fs::path&, std::string&)
     // Windows cannot flush a folder: FlushFileBuffers refuses folder handles.
     // NTFS journals its folder changes, and renames are made with
     // MOVEFILE_WRITE_THROUGH, which is as far as Windows goes.
+    return true;
+}
+
+bool Flush(const fs::path& path, std::string& errorText)
+{
+    FileFacts facts;
+    if (!LookAt(path, facts, errorText))
+        return false;
+    if (facts.isFolder)
+        return true;   // no folder flush on Windows (see SyncFolder)
+    // FlushFileBuffers wants a handle that may write; the file is not changed.
+    const CHandle handle(Open(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
+    if (handle.Get() == INVALID_HANDLE_VALUE || !::FlushFileBuffers(handle.Get())) {
+        errorText = "cannot flush " + PathText(path) + " to the disk (" + SystemError() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool FlushTogether(const std::vector<fs::path>& paths, std::string& errorText)
+{
+    // Windows flushes files only (see Flush): one after another.
+    for (const fs::path& path : paths)
+        if (!Flush(path, errorText))
+            return false;
     return true;
 }
 
@@ -528,8 +577,10 @@ std::vector<std::string> ListFolder(const fs::path& folder)
     return names;
 }
 
-bool MakeFolder(const fs::path& path, bool& created, std::string& errorText)
+bool MakeFolder(const fs::path& path, const FileFacts&, bool& created, std::string& errorText)
 {
+    // The new folder inherits the access list of the folder it is in, as any
+    // folder made there does: Windows has no owner or permission bits to copy.
     created = ::CreateDirectoryW(Native(path).c_str(), nullptr) != 0;
     if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS) {
         errorText = "cannot make the folder " + PathText(path) + " (" + SystemError() + ")";
@@ -545,6 +596,13 @@ bool MakeFolder(const fs::path& path, bool& created, std::string& errorText)
         errorText = PathText(path) + (facts.isLink ? " is a symbolic link, not a folder" : " is there but is not a folder");
         return false;
     }
+    return true;
+}
+
+bool CanWriteInFolder(const fs::path&, std::string&)
+{
+    // Windows decides by the folder's access list at each write, and its
+    // refusal there gives the reason.
     return true;
 }
 
@@ -567,10 +625,42 @@ std::string LocalTimeText()
     return text;
 }
 
+namespace {
+
+// The locks of this process that other Acquire calls in it share, by the
+// volume and file index of their folder, however the folder was named.
+struct SharedLock {
+    int fd = -1;
+    int holders = 0;
+};
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+std::mutex& SharedLocksMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<FolderId, SharedLock>& SharedLocks()
+{
+    static std::map<FolderId, SharedLock> locks;
+    return locks;
+}
+
+} // namespace
+
 CFolderLock::~CFolderLock()
 {
+    if (m_shared) {
+        const std::lock_guard<std::mutex> guard(SharedLocksMutex());
+        const auto found = SharedLocks().find({m_device, m_inode});
+        if (found != SharedLocks().end() && --found->second.holders == 0) {
+            ::_close(found->second.fd);   // the system deletes the lock file with its last handle
+            SharedLocks().erase(found);
+        }
+    }
     if (m_fd >= 0)
-        ::_close(m_fd);   // the system deletes the lock file with its last handle
+        ::_close(m_fd);
 }
 
 // Windows locks no folder, so the lock is a file in it, opened with no
@@ -578,20 +668,52 @@ CFolderLock::~CFolderLock()
 // computer on a shared folder) gets a sharing violation until it is closed.
 // FILE_FLAG_DELETE_ON_CLOSE removes it when the handle goes, even when the
 // process is killed, so nothing is left behind.
-bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& errorText)
+bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& errorText, Sharing sharing,
+                          const std::function<void()>& stillWaiting)
 {
+    m_busy = false;
+    FileFacts facts;
+    std::string lookError;
+    const bool looked = LookAt(folder, facts, lookError);
+    if (!looked || !facts.exists) {
+        errorText = "cannot open the folder " + PathText(folder) + " (" + (looked ? "it is not there" : lookError) + ")";
+        return false;
+    }
+    const FolderId id{facts.device, facts.inode};
+    const auto share = [&](SharedLock& lock) {
+        ++lock.holders;
+        m_shared = true;
+        m_device = id.first;
+        m_inode = id.second;
+        return true;
+    };
     const fs::path lock = folder / kLockName;
-    for (int waited = 0;; waited += 20) {
-        const HANDLE handle = Open(lock, GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT);
-        if (handle != INVALID_HANDLE_VALUE) {
-            m_fd = ToDescriptor(handle);
-            if (m_fd >= 0)
-                return true;
-            errorText = "cannot lock the folder " + PathText(folder) + " (out of file descriptors)";
-            return false;
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    for (;;) {
+        DWORD error = 0;
+        {
+            const std::lock_guard<std::mutex> guard(SharedLocksMutex());
+            auto& shared = SharedLocks();
+            if (const auto found = shared.find(id); found != shared.end())
+                return share(found->second);
+            const DWORD flags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT;
+            const HANDLE handle = Open(lock, GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_ALWAYS, flags);
+            if (handle != INVALID_HANDLE_VALUE) {
+                const int fd = ToDescriptor(handle);
+                if (fd < 0) {
+                    errorText = "cannot lock the folder " + PathText(folder) + " (out of file descriptors)";
+                    return false;
+                }
+                if (sharing == Sharing::Alone) {
+                    m_fd = fd;
+                    return true;
+                }
+                shared[id].fd = fd;
+                return share(shared[id]);
+            }
+            error = ::GetLastError();
         }
-        const DWORD error = ::GetLastError();
         // A lock file whose holder has just closed it is refused with "access
         // denied" until the system has deleted it.
         const bool held = error == ERROR_SHARING_VIOLATION
@@ -601,9 +723,17 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
             errorText = "cannot lock the folder " + PathText(folder) + " (" + SystemError(error) + ")";
             return false;
         }
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
         if (waited >= waitMs) {
             errorText = "another program is writing save files in " + PathText(folder) + " right now";
+            m_busy = true;
             return false;
+        }
+        if (!told && waited >= kFolderLockNoticeMs && stillWaiting) {
+            told = true;
+            stillWaiting();
         }
         ::Sleep(20);
     }

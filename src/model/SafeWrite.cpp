@@ -9,6 +9,7 @@
 
 #include "model/BackupHistory.h"
 #include "model/FileSystem.h"
+#include "model/NewFileFacts.h"
 #include "model/PathText.h"
 #include "model/SafeWriteTesting.h"
 #include "model/WriteJournal.h"
@@ -19,7 +20,6 @@ using write_journal::Entry;
 
 namespace {
 
-constexpr int kLockWaitMs = 2000;   // a save takes milliseconds; wait out another one
 const std::string kUnchanged = " The file was not changed.";
 
 backup_history::Limits& HistoryLimits()
@@ -171,15 +171,19 @@ std::string Inspect(CWriteGroup::Pending& p, const fs::path& folder, bool& chang
     return {};
 }
 
-// Writes the new content beside its file and flushes it to the disk.
+// Writes the new content beside its file. It reaches the disk with the
+// commit's other flushes, all at once, before any file is replaced.
 std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
 {
     const std::string name = PathText(p.target.filename());
     p.fresh = std::make_unique<platform::CNewFile>();
     std::string error;
+    // A new file belongs to whoever the files beside it belong to, not to
+    // whoever runs this (root must not leave a file the player cannot write).
+    const platform::FileFacts owner = p.existed ? p.facts : NewFileFacts(folder, p.target);
     if (!p.fresh->Create(folder, "." + name + ".", write_journal::kFreshSuffix, error)
-        || (p.existed && !p.fresh->TakeModeAndOwner(p.facts, error)) || !p.fresh->Write(p.content, error)
-        || !p.fresh->SyncAndClose(error))
+        || (owner.exists && !p.fresh->TakeModeAndOwner(owner, error)) || !p.fresh->Write(p.content, error)
+        || !p.fresh->Close(error))
         return "Cannot write " + p.shown + ": " + error + "." + (p.existed ? kUnchanged : "");
     p.entry.target = name;
     p.entry.fresh = PathText(p.fresh->Path().filename());
@@ -201,8 +205,24 @@ std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
     return {};
 }
 
+// True when the file still is what Inspect read: the same file, with the same
+// bytes (or still missing). Another program may write at any moment, so this
+// is asked again right before the files are replaced.
+bool StillAsInspected(const CWriteGroup::Pending& p)
+{
+    Bytes now;
+    platform::FileFacts facts;
+    std::string error;
+    const platform::ReadStatus read = platform::ReadRegularFile(p.target, kMaxSaveFileSize, false, now, facts, error);
+    if (!p.existed)
+        return read == platform::ReadStatus::Missing;
+    return read == platform::ReadStatus::Ok && facts.device == p.facts.device && facts.inode == p.facts.inode
+           && now == p.current;
+}
+
 // A second name for the file's present content, so that it survives the
-// rename over it. Where the file system has no hard links, a copy.
+// rename over it. Where the file system has no hard links, a copy, on the
+// disk before the file is replaced.
 bool KeepPrevious(const CWriteGroup::Pending& p, const fs::path& folder, std::string& error)
 {
     const fs::path kept = folder / PathFromText(p.entry.kept);
@@ -224,14 +244,27 @@ bool PutInPlace(CWriteGroup::Pending& p, const fs::path& folder, std::string& er
             return false;
         if (!platform::Rename(fresh, p.target, error))
             return false;
-    } else {
-        // A new file must not replace one that appeared meanwhile.
-        if (!platform::HardLink(fresh, p.target, error))
-            return false;
-        platform::Remove(fresh, error);
+    } else if (!platform::RenameNoReplace(fresh, p.target, error)) {
+        return false;   // a file that appeared meanwhile is never replaced
     }
     p.fresh->Keep();
     return true;
+}
+
+// What the kept name holds after the rename, when it is not what Inspect
+// read: another program wrote the file between the last look and the
+// rename. Empty otherwise.
+Bytes WrittenMeanwhile(const CWriteGroup::Pending& p, const fs::path& folder, platform::FileFacts& facts)
+{
+    Bytes kept;
+    std::string error;
+    if (!p.existed
+        || (platform::ReadRegularFile(folder / PathFromText(p.entry.kept), kMaxSaveFileSize, false, kept, facts, error)
+                == platform::ReadStatus::Ok
+            && kept == p.current))
+        return {};
+    // Unreadable counts as written: nothing is taken for granted here.
+    return kept.empty() ? Bytes{0} : kept;
 }
 
 // Puts back every file replaced so far. Returns the files it could not.
@@ -273,6 +306,10 @@ void UpdateStamp(CWriteGroup::Pending& p, const platform::FileFacts& facts, std:
     p.stamp->hash = hash;
 }
 
+// How often a commit told to overwrite starts again when another program
+// keeps writing the files while it prepares: then it gives up and says so.
+constexpr int kAttempts = 5;
+
 } // namespace
 
 CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
@@ -284,17 +321,6 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     if (m_pending.empty())
         return CommitResult::Written;
 
-    // A group may be committed again (after the player chose to overwrite):
-    // everything is found out afresh.
-    for (Pending& p : m_pending) {
-        p.target.clear();
-        p.isLink = p.existed = p.skip = false;
-        p.facts = {};
-        p.current.clear();
-        p.fresh.reset();
-        p.entry = {};
-    }
-
     const fs::path folder = FolderOf(m_pending.front().path);
     for (const Pending& p : m_pending)
         if (folder.empty() || FolderOf(p.path) != folder) {
@@ -305,7 +331,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
 
     platform::CFolderLock lock;
     std::string error;
-    if (!lock.Acquire(folder, kLockWaitMs, error)) {
+    if (!lock.Acquire(folder, platform::kFolderLockWaitMs, error)) {
         m_errorText = "Nothing was written: " + error + ".";
         return CommitResult::Failed;
     }
@@ -316,6 +342,38 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         m_errorText = "Nothing was written: an earlier interrupted save could not be put right ("
                       + recovery.problem + ").";
         return CommitResult::Failed;
+    }
+
+    for (int attempt = 1;; ++attempt) {
+        bool raced = false;
+        const CommitResult result = CommitOnce(folder, changedPolicy, raced);
+        if (!raced)
+            return result;
+        if (attempt == kAttempts) {
+            m_errorText = "Nothing was written: another program kept writing " + JoinNames(m_changed)
+                          + " while it was being saved. Try again once the game has stopped saving.";
+            return CommitResult::Failed;
+        }
+    }
+}
+
+// One go at the commit, under the folder lock. raced: another program wrote
+// a file while this go prepared, with changedPolicy Overwrite; nothing was
+// written and the caller starts again from what is there now.
+CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles changedPolicy, bool& raced)
+{
+    // Everything is found out afresh: a group may be committed again (after
+    // the player chose to overwrite), and a go may follow one that raced.
+    std::string error;
+    m_errorText.clear();
+    m_changed.clear();
+    for (Pending& p : m_pending) {
+        p.target.clear();
+        p.isLink = p.existed = p.skip = false;
+        p.facts = {};
+        p.current.clear();
+        p.fresh.reset();
+        p.entry = {};
     }
 
     // Every file is looked at before any is written, so that the message
@@ -362,53 +420,127 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     }
     if (toWrite.empty())
         return CommitResult::Written;
+    const std::string allShown = JoinNames(ShownNames(toWrite));
 
-    // What each file holds goes into the history, and reaches the disk, before
-    // any file is replaced: a history that cannot be kept (a full disk) stops
-    // the whole write. A crash after this and before the files are replaced
-    // leaves states equal to the files' present content: harmless.
+    // What each file holds becomes its next state in the history: a second
+    // name of the file itself (it is replaced by a rename, never written
+    // again), or a copy where the file system has no hard links. A history
+    // that cannot be kept (a full disk) stops the whole write. A crash from
+    // here until the files are replaced leaves states equal to the files'
+    // present content: harmless.
     backup_history::CKeeper history(folder);
     for (const Pending* p : toWrite)
-        if (p->existed && !history.Keep(PathText(p->target.filename()), p->facts, p->current, error)) {
+        if (p->existed && !history.Keep(PathText(p->target.filename()), p->target, p->facts, p->current, error)) {
             m_errorText = "Cannot write " + p->shown + ": " + error + ". No file was changed.";
             return CommitResult::Failed;
         }
-    if (!history.Sync(error)) {
-        m_errorText = "Cannot write " + JoinNames(ShownNames(toWrite)) + ": " + error + ". No file was changed.";
-        return CommitResult::Failed;
-    }
 
     std::vector<Entry> entries;
     for (const Pending* p : toWrite)
         entries.push_back(p->entry);
-    if (!write_journal::Write(folder, entries, error)) {
+    const auto undoPreparation = [&] {
         write_journal::Remove(folder, error);
         history.Discard();
-        m_errorText = "Cannot write " + JoinNames(ShownNames(toWrite)) + ": cannot record the save in "
-                      + PathText(folder) + " (" + error + "). No file was changed.";
+    };
+    if (!write_journal::Write(folder, entries, error)) {
+        undoPreparation();
+        m_errorText = "Cannot write " + allShown + ": cannot record the save in " + PathText(folder) + " (" + error
+                      + "). No file was changed.";
         return CommitResult::Failed;
     }
 
+    // The new contents, the history's states and the journal (with the folder
+    // entries naming them) must all be on the disk before the first rename;
+    // none of them depends on another, so they are flushed together.
+    std::vector<fs::path> flushes = history.Unflushed();
+    for (const Pending* p : toWrite)
+        flushes.push_back(p->fresh->Path());
+    flushes.push_back(folder / write_journal::kJournalName);
+    flushes.push_back(folder);
+    if (!platform::FlushTogether(flushes, error)) {
+        undoPreparation();
+        m_errorText = "Cannot write " + allShown + ": " + error + ". No file was changed.";
+        return CommitResult::Failed;
+    }
+
+    // The last look, as late as it can be: a game that saved while this
+    // commit prepared is found here and nothing is replaced.
+    std::vector<std::string> writtenMeanwhile;
+    for (const Pending* p : toWrite)
+        if (!StillAsInspected(*p))
+            writtenMeanwhile.push_back(p->shown);
+    if (!writtenMeanwhile.empty()) {
+        m_changed = writtenMeanwhile;
+        undoPreparation();
+        if (changedPolicy == ChangedFiles::Overwrite) {
+            raced = true;
+            return CommitResult::Failed;
+        }
+        m_errorText = "Not written, because another program wrote " + JoinNames(m_changed)
+                      + " while it was being saved. Nothing was changed.";
+        return CommitResult::Changed;
+    }
+
     std::vector<Pending*> replaced;
+    const auto putBack = [&](Pending* failing) {
+        const std::vector<std::string> stuck = RollBack(replaced, failing, folder);
+        platform::SyncFolder(folder, error);
+        if (!stuck.empty()) {
+            // The journal stays: the next writer of the folder finishes the job.
+            m_halfDone = true;
+            return " These files could not be put back yet: " + JoinNames(stuck)
+                   + "; they are put back the next time Talvenor writes in this folder.";
+        }
+        undoPreparation();
+        return std::string(replaced.empty() ? " No file was changed." : " Every file written was put back as it was.");
+    };
     for (Pending* p : toWrite) {
         if (PutInPlace(*p, folder, error)) {
             replaced.push_back(p);
             continue;
         }
         m_errorText = "Cannot write " + p->shown + ": cannot replace the file (" + error + ").";
-        const std::vector<std::string> stuck = RollBack(replaced, p, folder);
-        platform::SyncFolder(folder, error);
-        if (stuck.empty()) {
-            write_journal::Remove(folder, error);
-            history.Discard();
-            m_errorText += replaced.empty() ? " No file was changed." : " Every file written was put back as it was.";
-        } else {
-            // The journal stays: the next writer of the folder finishes the job.
-            m_halfDone = true;
-            m_errorText += " These files could not be put back yet: " + JoinNames(stuck)
-                           + "; they are put back the next time Talvenor writes in this folder.";
-        }
+        m_errorText += putBack(p);
         return CommitResult::Failed;
+    }
+
+    // A program that wrote a file in place between the last look and its
+    // rename wrote into what is now the kept name. Its bytes are never lost:
+    // refused, every file goes back as it was, the game's save in place;
+    // overwritten, they become the file's newest state and its backup.
+    writtenMeanwhile.clear();
+    for (const Pending* p : toWrite) {
+        platform::FileFacts keptFacts;
+        const Bytes meanwhile = WrittenMeanwhile(*p, folder, keptFacts);
+        if (meanwhile.empty())
+            continue;
+        if (changedPolicy == ChangedFiles::Refuse) {
+            writtenMeanwhile.push_back(p->shown);
+            continue;
+        }
+        // The history's state of the file is a second name of the same file
+        // when links work, and then holds those bytes already.
+        if (!history.Holds(PathText(p->target.filename()), keptFacts)
+            && (!history.Keep(PathText(p->target.filename()), folder / PathFromText(p->entry.kept), keptFacts,
+                              meanwhile, error)
+                || !platform::FlushTogether(history.Unflushed(), error))) {
+            m_errorText = "Cannot write " + p->shown + ": another program wrote it meanwhile, and what it wrote "
+                          "cannot be kept (" + error + ").";
+            m_errorText += putBack(nullptr);
+            return CommitResult::Failed;
+        }
+    }
+    if (!writtenMeanwhile.empty()) {
+        m_changed = writtenMeanwhile;
+        m_errorText = "Not written, because another program wrote " + JoinNames(m_changed)
+                      + " while it was being saved.";
+        const std::string back = putBack(nullptr);
+        m_errorText += m_halfDone ? back : " Nothing was changed.";
+        if (m_halfDone) {
+            m_changed.clear();
+            return CommitResult::Failed;
+        }
+        return CommitResult::Changed;
     }
     platform::SyncFolder(folder, error);
 
@@ -451,7 +583,7 @@ std::string RecoverInterruptedSave(const fs::path& folder)
         return {};
     platform::CFolderLock lock;
     std::string error;
-    if (!lock.Acquire(resolved, kLockWaitMs, error))
+    if (!lock.Acquire(resolved, platform::kFolderLockWaitMs, error))
         return {};   // another writer holds the folder, and recovers it itself
     const write_journal::Recovery recovery = write_journal::RecoverFolder(resolved);
     backup_history::RemoveLeftovers(resolved);

@@ -69,6 +69,8 @@ public:
     struct Pending;   // one file's write, as the commit works through it
 
 private:
+    CommitResult CommitOnce(const std::filesystem::path& folder, ChangedFiles changedPolicy, bool& raced);
+
     std::vector<Pending> m_pending;
     std::string m_errorText;
     std::vector<std::string> m_changed;

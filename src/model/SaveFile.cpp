@@ -7,6 +7,7 @@
 #include "model/FileRead.h"
 #include "model/HeadBytes.h"
 #include "model/SlotHeaderLayout.h"
+#include "model/SlotSummary.h"
 
 using namespace slot_header;
 
@@ -20,6 +21,17 @@ std::string BattleFileName(int slot)
     char name[32];
     std::snprintf(name, sizeof name, "SV%02dS.E5S", slot);
     return name;
+}
+
+std::vector<std::string> GameFileNames()
+{
+    std::vector<std::string> names;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        names.push_back(SlotFileName(slot));
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        names.push_back(BattleFileName(slot));
+    names.emplace_back(kCommonFileName);
+    return names;
 }
 
 void CSaveFile::Clear()

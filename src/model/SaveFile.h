@@ -47,6 +47,8 @@ enum BattlePhaseValue : int { kPhasePreparation = 2, kPhaseBattle = 3, kPhaseOve
 std::string SlotFileName(int slot);
 std::string BattleFileName(int slot);
 inline constexpr const char* kCommonFileName = "SVCMN.E5S";
+// Every file name of the game: the ten slot files, the ten battle files, the common file.
+std::vector<std::string> GameFileNames();
 
 struct UnitIndexEntry {
     std::uint8_t Slot = 0;

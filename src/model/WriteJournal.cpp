@@ -204,7 +204,7 @@ bool Write(const fs::path& folder, const std::vector<Entry>& entries, std::strin
     if (!journal.CreateNamed(folder / kJournalName, errorText))
         return false;
     if (!journal.Write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, errorText)
-        || !journal.SyncAndClose(errorText) || !platform::SyncFolder(folder, errorText))
+        || !journal.Close(errorText))
         return false;
     journal.Keep();
     return true;

@@ -32,8 +32,10 @@ inline constexpr const char* kJournalName = ".talvenor-journal";
 inline constexpr const char* kFreshSuffix = ".talvenor-new";
 inline constexpr const char* kKeptSuffix = ".talvenor-old";
 
-// Writes the journal and forces it, and the folder's entry for it, onto the
-// disk. Fails when a journal is there already.
+// Writes the journal, without forcing it onto the disk: the caller flushes
+// folder / kJournalName and the folder itself (with its other flushes, at
+// once) before the first file is replaced. Fails when a journal is there
+// already.
 bool Write(const fs::path& folder, const std::vector<Entry>& entries, std::string& errorText);
 // Removes the journal: the save it described is over.
 bool Remove(const fs::path& folder, std::string& errorText);

@@ -5,6 +5,9 @@
 //
 //   crash_save_driver save DIR      changes one field in each of SV02D.E5S,
 //                                   SV02S.E5S and SVCMN.E5S and writes them
+//   crash_save_driver overwrite DIR the same, writing over a file another
+//                                   program wrote meanwhile (the editor's
+//                                   덮어쓰기)
 //   crash_save_driver recover DIR   finishes or undoes an interrupted save in
 //                                   DIR and prints what it did (nothing when
 //                                   there was nothing to do)
@@ -20,7 +23,7 @@
 
 namespace {
 
-int Save(const std::string& dir)
+int Save(const std::string& dir, ChangedFiles changed)
 {
     CSaveFile slot;
     CSaveFile battle;
@@ -47,7 +50,7 @@ int Save(const std::string& dir)
     slot.AddTo(group);
     battle.AddTo(group);
     common.AddTo(group);
-    const CommitResult result = group.Commit();
+    const CommitResult result = group.Commit(changed);
     if (!group.GetRecoveryNotice().empty())
         std::fprintf(stderr, "%s\n", group.GetRecoveryNotice().c_str());
     if (result != CommitResult::Written) {
@@ -71,9 +74,11 @@ int main(int argc, char* argv[])
 {
     const std::string command = argc == 3 ? argv[1] : "";
     if (command == "save")
-        return Save(argv[2]);
+        return Save(argv[2], ChangedFiles::Refuse);
+    if (command == "overwrite")
+        return Save(argv[2], ChangedFiles::Overwrite);
     if (command == "recover")
         return Recover(argv[2]);
-    std::fprintf(stderr, "usage: crash_save_driver save|recover DIR\n");
+    std::fprintf(stderr, "usage: crash_save_driver save|overwrite|recover DIR\n");
     return 2;
 }

@@ -1,6 +1,8 @@
-// The history beside the saves: every replaced content kept before the file
-// is replaced, the first state for good, the oldest others dropped past the
-// limits, and a history that cannot be kept stops the whole write.
+// The history beside the saves: every replaced file kept, as a second name of
+// itself, before it is replaced; the first state for good, the oldest others
+// dropped past the limits; a history that cannot be kept stops the whole
+// write; and nothing in the folder but what the history wrote is ever
+// counted, dropped or listed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "model/BackupHistory.h"
+#include "model/FileSystem.h"
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
 #include "model/SafeWriteTesting.h"
@@ -33,6 +36,19 @@ std::map<std::string, Bytes> WholeFolder(const fs::path& folder)
             state[name] = ReadBytes(it->path());
     }
     return state;
+}
+
+platform::FileFacts FactsOf(const fs::path& path)
+{
+    platform::FileFacts facts;
+    std::string error;
+    EXPECT_TRUE(platform::LookAt(path, facts, error)) << error;
+    return facts;
+}
+
+bool SameFile(const platform::FileFacts& a, const platform::FileFacts& b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 class BackupHistory : public ::testing::Test {
@@ -91,24 +107,31 @@ protected:
     CTempFolder m_folder;
 };
 
-TEST_F(BackupHistory, EachReplacedContentIsKeptUnderTheNextNumber)
+// Each state is the replaced file itself under a second name: nothing is
+// copied, and the bytes are the file's as they were.
+TEST_F(BackupHistory, EachReplacedFileIsKeptUnderTheNextNumberAsASecondName)
 {
     std::vector<Bytes> states;
     for (std::uint32_t i = 0; i < 4; ++i)
         states.push_back(PatternBytes(6000, i + 1));
     WriteBytes(Path("SV03D.E5S"), states[0]);
+    std::vector<platform::FileFacts> replaced;
     for (std::size_t i = 1; i < states.size(); ++i) {
         ResetBackupsForTesting();   // a new run each time: .bak follows the last run only
+        replaced.push_back(FactsOf(Path("SV03D.E5S")));
         ASSERT_EQ(Save({{"SV03D.E5S", states[i]}}), CommitResult::Written);
     }
     const std::vector<history::Entry> entries = Entries("SV03D.E5S");
     ASSERT_EQ(entries.size(), 3u);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE("state " + std::to_string(i + 1));
         EXPECT_EQ(entries[i].number, i + 1);
-        EXPECT_EQ(Content(entries[i]), states[i]) << "state " << i + 1;
+        EXPECT_EQ(Content(entries[i]), states[i]);
         EXPECT_EQ(entries[i].size, states[i].size());
         EXPECT_TRUE(entries[i].name.starts_with("SV03D.E5S.000" + std::to_string(i + 1) + ".")) << entries[i].name;
+        EXPECT_TRUE(SameFile(FactsOf(Folder() / entries[i].name), replaced[i])) << "not the replaced file itself";
     }
+    EXPECT_FALSE(SameFile(FactsOf(Folder() / entries.back().name), FactsOf(Path("SV03D.E5S"))));
     // NAME.bak is as it always was: the content before the last run.
     EXPECT_EQ(ReadBytes(Path("SV03D.E5S.bak")), states[2]);
     EXPECT_EQ(ReadBytes(Path("SV03D.E5S")), states[3]);
@@ -148,6 +171,8 @@ TEST_F(BackupHistory, PastTheLimitsTheOldestGoButNeverTheFirst)
         std::vector<std::uint64_t> keptOfB;
     };
     constexpr std::uint64_t kSize = 1000;
+    const std::string kA = "SV00D.E5S";
+    const std::string kB = "SV01D.E5S";
     const Case cases[] = {
         {"under both limits", 20, 1 << 20, 5, 0, {1, 2, 3, 4, 5}, {}},
         {"three per file", 3, 1 << 20, 8, 0, {1, 6, 7, 8}, {}},
@@ -160,24 +185,25 @@ TEST_F(BackupHistory, PastTheLimitsTheOldestGoButNeverTheFirst)
         fs::remove_all(Folder());
         SetHistoryLimitsForTesting(c.perFile, c.totalBytes);
         std::uint32_t seed = 100;
-        WriteBytes(Path("A.E5S"), PatternBytes(kSize, seed++));
-        WriteBytes(Path("B.E5S"), PatternBytes(kSize, seed++));
+        WriteBytes(Path(kA), PatternBytes(kSize, seed++));
+        WriteBytes(Path(kB), PatternBytes(kSize, seed++));
         for (int i = 0; i < std::max(c.savesOfA, c.savesOfB); ++i) {
             if (i < c.savesOfA) {
-                ASSERT_EQ(Save({{"A.E5S", PatternBytes(kSize, seed++)}}), CommitResult::Written);
+                ASSERT_EQ(Save({{kA, PatternBytes(kSize, seed++)}}), CommitResult::Written);
             }
             if (i < c.savesOfB) {
-                ASSERT_EQ(Save({{"B.E5S", PatternBytes(kSize, seed++)}}), CommitResult::Written);
+                ASSERT_EQ(Save({{kB, PatternBytes(kSize, seed++)}}), CommitResult::Written);
             }
         }
-        EXPECT_EQ(Numbers("A.E5S"), c.keptOfA);
-        EXPECT_EQ(Numbers("B.E5S"), c.keptOfB);
+        EXPECT_EQ(Numbers(kA), c.keptOfA);
+        EXPECT_EQ(Numbers(kB), c.keptOfB);
     }
 }
 
-// A full disk while the history is kept: the write is refused whole, no
-// save file or backup is replaced, and no partial state stays behind.
-TEST_F(BackupHistory, AFullDiskWhileKeepingTheHistoryChangesNothing)
+// A full disk once the states are kept (a second name takes no room): the
+// write is refused whole, no save file or backup is replaced, and neither
+// the states nor a history folder made for them stay behind.
+TEST_F(BackupHistory, AFullDiskAfterTheStatesAreKeptLeavesNoneOfThem)
 {
     constexpr std::size_t kSlot = 12000;
     constexpr std::size_t kBattle = 5300;
@@ -187,10 +213,9 @@ TEST_F(BackupHistory, AFullDiskWhileKeepingTheHistoryChangesNothing)
         long long budget;      // bytes that still fit once the new contents are written
     };
     const Case cases[] = {
-        {"no room for the first state", false, 0},
-        {"the first state half written", false, kSlot / 2},
-        {"room for one state of two", true, kSlot + 10},
-        {"an earlier history, no room", true, 100},
+        {"no history yet", false, 0},
+        {"no history yet, the disk full a little later", false, 10},
+        {"an earlier history", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,13 +235,8 @@ TEST_F(BackupHistory, AFullDiskWhileKeepingTheHistoryChangesNothing)
         EXPECT_EQ(Save({{"SV02D.E5S", PatternBytes(kSlot, 4)}, {"SV02S.E5S", PatternBytes(kBattle, 5)}}, &error),
                   CommitResult::Failed);
         FailWritesAfterForTesting(-1);
-        EXPECT_NE(error.find(history::kFolderName), std::string::npos) << error;
         EXPECT_NE(error.find("No file was changed"), std::string::npos) << error;
-        const auto after = WholeFolder(m_folder.Path());
-        for (const auto& [name, bytes] : after)
-            EXPECT_TRUE(before.contains(name) && before.at(name) == bytes) << name << " is new or changed";
-        for (const auto& [name, bytes] : before)
-            EXPECT_TRUE(after.contains(name)) << name << " is gone";
+        EXPECT_EQ(WholeFolder(m_folder.Path()), before);
     }
 }
 
@@ -276,5 +296,135 @@ TEST_F(BackupHistory, PlantedNamesAndLeftoversInTheHistory)
     EXPECT_EQ(Content(Entries("SV05D.E5S")[0]), PatternBytes(8000, 1));
 }
 #endif
+
+// What the history did not write is never counted, dropped or listed, and
+// never moves a number it gives, except a name it would have given itself:
+// names of other files or in other spellings, numbers written otherwise, a
+// file too large to be a state. Under a history of 1 MiB, a planted file of
+// 5 MB that counted would leave each file only its first and newest states.
+TEST_F(BackupHistory, WhatTheHistoryDidNotWriteIsNeverCountedDroppedOrListed)
+{
+    constexpr std::size_t kSize = 6000;
+    constexpr std::size_t kHuge = 5 * 1024 * 1024;
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;   // planted in the history before the first save
+        std::size_t size;                 // of each
+        std::vector<std::uint64_t> listed;   // SV03D.E5S's states after three saves
+    };
+    const Case cases[] = {
+        {"a large file of another program", {"mods.0001.20200101-000000"}, kHuge, {1, 2, 3}},
+        // A state's name, but no save file is that large: not a state, yet
+        // its number is never given again.
+        {"a state's name on a file no save is as large as", {"SV03D.E5S.0001.20200101-000000"}, kHuge, {2, 3, 4}},
+        {"names the history never writes",
+         {"readme.txt", "sv03d.e5s.0001.20200101-000000", "SV03D.E5S.bak.0001.20200101-000000",
+          "SV10D.E5S.0001.20200101-000000", "SV03D.E5S.1.20200101-000000", "SV03D.E5S.00002.20200101-000000",
+          "SV03D.E5S.1000000000.20200101-000000", "SV03D.E5S.0002.2020-0101-0000", ".SV03D.E5S.abc.talvenor-new",
+          ".readme.abcdefghij.talvenor-new"},
+         kSize,
+         {1, 2, 3}},
+    };
+    std::vector<std::string> gameFiles = {"SVCMN.E5S"};
+    for (int slot = 0; slot < 10; ++slot) {
+        gameFiles.push_back("SV0" + std::to_string(slot) + "D.E5S");
+        gameFiles.push_back("SV0" + std::to_string(slot) + "S.E5S");
+    }
+    SetHistoryLimitsForTesting(2, 1024 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+            fs::remove_all(entry.path());
+        WriteBytes(Path("SV03D.E5S"), PatternBytes(kSize, 1));
+        fs::create_directory(Folder());
+        const Bytes planted = PatternBytes(c.size, 99);
+        for (const std::string& name : c.names)
+            WriteBytes(Folder() / name, planted);
+        for (std::uint32_t i = 2; i <= 4; ++i) {
+            ResetBackupsForTesting();
+            ASSERT_EQ(Save({{"SV03D.E5S", PatternBytes(kSize, i)}}), CommitResult::Written);
+        }
+        EXPECT_EQ(Numbers("SV03D.E5S"), c.listed);
+        EXPECT_EQ(Numbers("sv03d.e5s"), c.listed) << "the game's file, however it is spelt";
+        for (const std::string& name : c.names) {
+            EXPECT_EQ(FirstDifference(ReadBytes(Folder() / name), planted), "") << name;
+            for (const std::string& file : gameFiles)
+                for (const history::Entry& entry : Entries(file))
+                    EXPECT_NE(entry.name, name) << "listed as a state of " << file;
+        }
+    }
+}
+
+// Numbers have at most nine digits. A state planted near the end takes its
+// place; past the highest number the save is refused, naming the entry in
+// the way, and no name the history would not list is ever made.
+TEST_F(BackupHistory, PastTheHighestNumberTheSaveIsRefusedNamingTheEntry)
+{
+    WriteBytes(Path("SV03D.E5S"), PatternBytes(6000, 1));
+    WriteBytes(Path("SV04D.E5S"), PatternBytes(6000, 1));
+    fs::create_directory(Folder());
+    WriteBytes(Folder() / "SV03D.E5S.999999998.20200101-000000", PatternBytes(6000, 9));
+    ASSERT_EQ(Save({{"SV03D.E5S", PatternBytes(6000, 2)}}), CommitResult::Written);
+    EXPECT_EQ(Numbers("SV03D.E5S"), (std::vector<std::uint64_t>{999999998, 999999999}));
+    const std::string highest = Entries("SV03D.E5S").back().name;
+
+    ResetBackupsForTesting();
+    const auto before = WholeFolder(m_folder.Path());
+    std::string error;
+    EXPECT_EQ(Save({{"SV03D.E5S", PatternBytes(6000, 3)}}, &error), CommitResult::Failed);
+    EXPECT_NE(error.find(highest), std::string::npos) << error;
+    EXPECT_NE(error.find("remove"), std::string::npos) << error;
+    EXPECT_EQ(WholeFolder(m_folder.Path()), before);
+
+    // The other files' histories go on; and once the entry is removed, as
+    // the message says, so does this one's.
+    ASSERT_EQ(Save({{"SV04D.E5S", PatternBytes(6000, 2)}}), CommitResult::Written);
+    EXPECT_EQ(Numbers("SV04D.E5S"), (std::vector<std::uint64_t>{1}));
+    fs::remove(Folder() / highest);
+    ASSERT_EQ(Save({{"SV03D.E5S", PatternBytes(6000, 3)}}, &error), CommitResult::Written) << error;
+    EXPECT_EQ(Numbers("SV03D.E5S"), (std::vector<std::uint64_t>{999999998, 999999999}));
+    EXPECT_EQ(Content(Entries("SV03D.E5S").back()), PatternBytes(6000, 2));
+}
+
+// The keeper as a commit drives it: a state is a second name of the file,
+// what must reach the disk before the file is replaced is named, a discard
+// leaves nothing of it, and a file that is not the game's keeps no state.
+TEST_F(BackupHistory, AKeeperNamesWhatToFlushAndADiscardLeavesNothing)
+{
+    for (const bool historyThere : {false, true}) {
+        SCOPED_TRACE(historyThere ? "an earlier history" : "no history yet");
+        fs::remove_all(Folder());
+        if (historyThere)
+            fs::create_directory(Folder());
+        const Bytes bytes = PatternBytes(6000, 1);
+        WriteBytes(Path("SV03D.E5S"), bytes);
+        WriteBytes(Path("notes.txt"), bytes);
+        const platform::FileFacts facts = FactsOf(Path("SV03D.E5S"));
+        const auto before = WholeFolder(m_folder.Path());
+
+        history::CKeeper keeper(m_folder.Path());
+        std::string error;
+        ASSERT_TRUE(keeper.Keep("notes.txt", Path("notes.txt"), FactsOf(Path("notes.txt")), bytes, error)) << error;
+        EXPECT_TRUE(keeper.Unflushed().empty());
+        EXPECT_EQ(WholeFolder(m_folder.Path()), before);
+        ASSERT_TRUE(keeper.Keep("SV03D.E5S", Path("SV03D.E5S"), facts, bytes, error)) << error;
+        const std::vector<history::Entry> entries = Entries("SV03D.E5S");
+        ASSERT_EQ(entries.size(), 1u);
+        const fs::path state = Folder() / entries[0].name;
+        EXPECT_TRUE(SameFile(FactsOf(state), facts));
+        EXPECT_TRUE(keeper.Holds("SV03D.E5S", facts));
+        EXPECT_FALSE(keeper.Holds("SV03D.E5S", FactsOf(Path("notes.txt"))));
+        EXPECT_FALSE(keeper.Holds("SV04D.E5S", facts));
+        std::vector<fs::path> flushes = {state, Folder()};
+        if (!historyThere)
+            flushes.push_back(m_folder.Path());   // the new folder's name
+        EXPECT_EQ(keeper.Unflushed(), flushes);
+        EXPECT_TRUE(keeper.Sync(error)) << error;
+
+        keeper.Discard();
+        EXPECT_EQ(WholeFolder(m_folder.Path()), before);
+        EXPECT_TRUE(keeper.Unflushed().empty());
+    }
+}
 
 } // namespace

@@ -123,7 +123,7 @@ struct FullDiskCase {
     const char* name;
     bool backupMadeEarlier;
     long long budgetAfterFileSize;   // bytes the disk takes, relative to the file size
-    bool roomForHistory;             // and a second file size, for the history's copy of the previous content
+    bool roomForHistory;             // and a second file size (the history's copy where links are missing)
     bool succeeds;
 };
 
@@ -161,8 +161,9 @@ TEST_P(FullDisk, LeavesTheOriginalIntactAndNoTemporaryFile)
 INSTANTIATE_TEST_SUITE_P(
     SafeWrite, FullDisk,
     ::testing::Values(FullDiskCase{"FirstWriteOfTheRunFails", false, -100, false, false},
-                      FullDiskCase{"FileWrittenThenHistoryFails", false, 10, false, false},
-                      FullDiskCase{"FileAndHistoryWrittenThenJournalFails", false, 10, true, false},
+                      FullDiskCase{"FileWrittenThenJournalFails", false, 10, false, false},
+                      // The history's state is a second name of the file it keeps: it takes no room.
+                      FullDiskCase{"NoRoomForACopyOfTheHistory", false, 4096, false, true},
                       FullDiskCase{"FileFailsAtItsLastByte", true, -1, false, false},
                       FullDiskCase{"FileFailsAtTheStart", true, -static_cast<long long>(kSlotHeadSize) - 2000, false,
                                    false},
@@ -170,10 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"RoomForTheFirstWriteOfTheRun", false, 4096, true, true}),
     [](const auto& info) { return info.param.name; });
 
+// Refused for root as well, who could open it: the player made it read-only.
 TEST_F(SafeWrite, ReadOnlyFileIsRefused)
 {
-    if (!PermissionsAreEnforced(m_folder.Path()))
-        GTEST_SKIP() << "this process can write read-only files (root)";
     fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read);
     EXPECT_FALSE(SaveMoney(1));
     ExpectOriginalIntact();

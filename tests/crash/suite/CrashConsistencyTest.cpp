@@ -60,7 +60,7 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
         RunTraced(InjectingStrace(point, fault, trace), scenario.Faulted(paths), paths);
 
     // Without this, a point that missed would pass without testing anything.
-    const std::string hit = InjectedCall(ReadText(trace), fault, paths.game);
+    const std::string hit = InjectedCall(ReadText(trace), fault, paths.game, point);
     ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the faulted run "
                                 << faulted.Describe();
     if (fault == Fault::Kill) {

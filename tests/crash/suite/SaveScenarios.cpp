@@ -31,6 +31,11 @@ std::vector<std::string> DriverSave(const RunPaths& paths)
     return {kDriver, "save", paths.game.string()};
 }
 
+std::vector<std::string> DriverOverwrite(const RunPaths& paths)
+{
+    return {kDriver, "overwrite", paths.game.string()};
+}
+
 std::vector<std::string> DriverRecover(const RunPaths& paths)
 {
     return {kDriver, "recover", paths.game.string()};
@@ -59,6 +64,33 @@ std::vector<std::string> CliRestore(const RunPaths& paths)
 std::vector<std::string> CliList(const RunPaths& paths)
 {
     return {kCli, "list", paths.game.string()};
+}
+
+// One field of the edited slot, refused when another program wrote the file
+// since the tool read it, or written over it all the same.
+std::vector<std::string> CliSet(const RunPaths& paths)
+{
+    return {kCli, "set", (paths.game / kEditedSlot).string(), "consumables[0]=1"};
+}
+
+std::vector<std::string> CliSetForced(const RunPaths& paths)
+{
+    std::vector<std::string> command = CliSet(paths);
+    command.push_back("--force");
+    return command;
+}
+
+// The restore then writes a file that is not there.
+void ImportAndRemove(const RunPaths& paths)
+{
+    ImportBeforeRestore(paths);
+    fs::remove(paths.game / kEditedSlot);
+}
+
+// The slot's first state in the history (the import kept it) back into the slot.
+std::vector<std::string> CliRestoreFirstState(const RunPaths& paths)
+{
+    return {kCli, "restore", (paths.game / kEditedSlot).string(), "--from", "1"};
 }
 
 // The folder a run works in: root, and the game folder in it, as strace
@@ -156,11 +188,27 @@ const std::vector<Scenario>& Scenarios()
         // holds the new content), and as it keeps the first backup (all three
         // do): the recovery, faulted in turn, must undo the one, finish the other.
         {"BattleRecoveryUndoing", nullptr, DriverSave, DriverRecover, true,
-         Interruption{{"rename", 2, ""}, false}},
+         Interruption{{"rename", 2, "", {}}, false}},
         {"BattleRecoveryFinishing", nullptr, DriverSave, DriverRecover, true,
-         Interruption{{"rename", 4, ""}, true}},
+         Interruption{{"rename", 4, "", {}}, true}},
     };
     return scenarios;
+}
+
+const Scenario& ScenarioNamed(const std::string& name)
+{
+    static const std::vector<Scenario> others = {
+        {"CliSet", nullptr, CliSet, CliList, false, std::nullopt},
+        {"CliSetForced", nullptr, CliSetForced, CliList, false, std::nullopt},
+        {"BattleSaveForced", nullptr, DriverOverwrite, DriverRecover, true, std::nullopt},
+        {"CliRestoreMissing", ImportAndRemove, CliRestore, CliList, false, std::nullopt},
+        {"CliRestoreFirstState", ImportBeforeRestore, CliRestoreFirstState, CliList, false, std::nullopt},
+    };
+    for (const auto* list : {&Scenarios(), &others})
+        for (const Scenario& scenario : *list)
+            if (scenario.name == name)
+                return scenario;
+    throw std::invalid_argument("no save scenario is named " + name);
 }
 
 ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,

@@ -50,6 +50,12 @@ struct Scenario {
 
 const std::vector<Scenario>& Scenarios();
 
+// One of Scenarios(), or of the saves only other tests put to the test (a
+// game writing the file meanwhile, a file system without hard links): CliSet,
+// CliSetForced, CliRestoreMissing (FILE.bak restored where FILE is missing),
+// CliRestoreFirstState (restore --from 1). Throws for an unknown name.
+const Scenario& ScenarioNamed(const std::string& name);
+
 struct Baseline {
     model_test::CTempFolder prepared;   // root of a run, ready for the faulted command
     FolderState before;                 // the game folder before the save

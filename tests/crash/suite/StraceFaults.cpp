@@ -25,6 +25,10 @@ const std::set<std::string> kChangingCalls = {"openat", "write",    "fsync",    
 const std::set<std::string> kLookingCalls = {"read",  "pread64", "getdents64", "newfstatat",
                                              "fstat", "lstat",   "stat",       "statx"};
 
+// Calls that start a thread: traced only to tell a process's threads (the
+// save flushes from several at once) from other processes.
+const std::set<std::string> kThreadCalls = {"clone", "clone3"};
+
 // Calls whose arguments carry data, which may quote a path: only their
 // descriptor tells what they touch.
 bool CarriesData(const std::string& call)
@@ -103,7 +107,7 @@ std::pair<std::string, std::string> SplitLine(const std::string& line)
 std::string TraceList()
 {
     std::string list;
-    for (const auto* calls : {&kChangingCalls, &kLookingCalls})
+    for (const auto* calls : {&kChangingCalls, &kLookingCalls, &kThreadCalls})
         for (const std::string& call : *calls)
             list += (list.empty() ? "?" : ",?") + call;
     return list;
@@ -138,20 +142,51 @@ std::vector<std::string> TracedEnvironment()
 std::string FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points)
 {
     points.clear();
-    std::map<std::pair<std::string, std::string>, int> counted;   // by process and call
+    std::map<std::pair<std::string, std::string>, int> counted;   // by thread and call
+    std::set<std::pair<std::string, int>> listed;
+    std::map<std::string, std::string> processOf;   // a thread's id -> its process's first thread
+    std::set<std::string> startingThread;           // threads inside a clone that makes a thread
+    std::set<std::string> touching;                 // threads that touched the folder
     std::set<std::string> processes;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-        const auto [pid, call] = SplitLine(line);
+        const std::string pid = SplitLine(line).first;
+        const std::string process = processOf.contains(pid) ? processOf[pid] : pid;
+        // A clone's result may come on a line of its own ("<... clone3 resumed>
+        // ... = 4321"), and the new thread's first calls before it: threads
+        // are told from processes once the whole trace is read.
+        if (line.find("clone") != std::string::npos) {
+            if (line.find("CLONE_THREAD") != std::string::npos)
+                startingThread.insert(pid);
+            const std::size_t result = line.rfind(") = ");
+            if (startingThread.contains(pid) && result != std::string::npos
+                && std::isdigit(static_cast<unsigned char>(line[result + 4]))) {
+                processOf[line.substr(result + 4, line.find_first_not_of("0123456789", result + 4) - result - 4)] = process;
+                startingThread.erase(pid);
+            }
+        }
+        const std::string call = SplitLine(line).second;
         if (call.empty())
             continue;
         const std::string name = call.substr(0, call.find('('));
+        if (kThreadCalls.contains(name))
+            continue;
+        // strace counts each thread's calls on their own: the same point in
+        // several threads is one injection that hits them all at once.
         const int number = ++counted[{pid, name}];
         if (std::string shown = ShowCall(call, folder.string()); !shown.empty()) {
-            points.push_back({name, number, std::move(shown)});
-            processes.insert(pid);
+            if (listed.insert({name, number}).second) {
+                points.push_back({name, number, std::move(shown), {}});
+            } else {
+                for (FaultPoint& point : points)
+                    if (point.call == name && point.number == number && point.shown != shown)
+                        point.alsoShown.insert(shown);
+            }
+            touching.insert(pid);
         }
     }
+    for (const std::string& pid : touching)
+        processes.insert(processOf.contains(pid) ? processOf[pid] : pid);
     if (points.empty())
         return "no system call touched " + folder.string();
     if (processes.size() > 1)   // strace counts calls per process: a point would hit several
@@ -159,23 +194,31 @@ std::string FolderCalls(const std::string& trace, const fs::path& folder, std::v
     return {};
 }
 
-std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder)
+std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder, const FaultPoint& point)
 {
-    std::map<std::string, std::string> lastCall;   // by process
+    std::map<std::string, std::string> lastCall;   // by thread
+    std::string first;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         const auto [pid, call] = SplitLine(line);
         const bool hit = fault == Fault::Error ? line.find("(INJECTED)") != std::string::npos
                                                : line.find("+++ killed by SIGKILL") != std::string::npos;
         const std::string& injected = fault == Fault::Error ? call : lastCall[pid];
-        if (hit) {
-            const std::string shown = ShowCall(injected, folder.string());
-            return shown.empty() ? injected.substr(0, 100) + " (outside the folder)" : shown;
+        // A kill ends every thread of the process, wherever each one was:
+        // one of them must have been at the point.
+        if (hit && !injected.empty()) {
+            std::string shown = ShowCall(injected, folder.string());
+            if (shown.empty())
+                shown = injected.substr(0, 100) + " (outside the folder)";
+            if (point.IsHit(shown))
+                return point.shown;
+            if (first.empty())
+                first = shown;
         }
         if (!call.empty())
             lastCall[pid] = call;
     }
-    return {};
+    return first;
 }
 
 std::string WhyNoStrace(const fs::path& program, const fs::path& workDir)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ enum class Fault {
 // One system call of a run, as strace counts it for injection.
 struct FaultPoint {
     std::string call;    // strace's name for it ("rename", "openat", ...)
-    int number = 0;      // which call of that name in the process: 1 for the first
+    int number = 0;      // which call of that name in its thread: 1 for the first
     std::string shown;   // its name and the folder's paths in it, e.g. "rename(DIR/.SV03D.E5S.*.talvenor-new,
                          // DIR/SV03D.E5S)"
+    // The same point in other threads (strace counts each thread's calls on
+    // their own, so one injection hits them all): a hit on any of them is a
+    // hit on this point.
+    std::set<std::string> alsoShown;
+    bool IsHit(const std::string& injected) const { return injected == shown || alsoShown.contains(injected); }
 };
 
 // Whether injecting fault at a call of that name can show anything new.
@@ -40,9 +46,10 @@ std::vector<std::string> InjectingStrace(const FaultPoint& point, Fault fault, c
 // Empty, or why the trace cannot be used.
 std::string FolderCalls(const std::string& trace, const fs::path& folder, std::vector<FaultPoint>& points);
 
-// The call an InjectingStrace run hit, shown as FaultPoint::shown; empty
-// when the fault was never injected.
-std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder);
+// The call an InjectingStrace run hit: point.shown when it hit the point (in
+// any of its threads), else what it hit instead; empty when the fault was
+// never injected.
+std::string InjectedCall(const std::string& trace, Fault fault, const fs::path& folder, const FaultPoint& point);
 
 // What a program run under strace needs in its environment: LeakSanitizer
 // examines the process with ptrace itself, which a traced process cannot.
