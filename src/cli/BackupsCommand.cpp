@@ -10,6 +10,7 @@
 #include "BackupsReference.h"
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
+#include "KeptCopy.h"
 #include "SaveDiff.h"
 #include "model/FileRead.h"
 #include "model/PathText.h"
@@ -25,9 +26,17 @@ struct Change {
     qsizetype byteRuns = 0;
 };
 
+// One kept state, or the file as it is now: its bytes, read as strictly as a
+// save file, and why they are no save of the kind (empty when they are one).
+struct Content {
+    std::vector<std::uint8_t> bytes;
+    QString problem;
+};
+
 struct Row {
     backup_history::Entry entry;
     bool first = false;
+    QString problem;   // the state's own: why restore would refuse it
     Change change;
 };
 
@@ -39,13 +48,13 @@ bool Load(const QString& path, SaveKind kind, const std::vector<std::uint8_t>& b
         ignored);
 }
 
-Change Compare(const QString& path, SaveKind kind, const std::vector<std::uint8_t>& before,
-               const std::vector<std::uint8_t>& after)
+Change Compare(const QString& path, SaveKind kind, const Content& before, const Content& after)
 {
     Change change;
     SaveDocument old;
     SaveDocument now;
-    if (!Load(path, kind, before, old) || !Load(path, kind, after, now))
+    if (!before.problem.isEmpty() || !after.problem.isEmpty() || !Load(path, kind, before.bytes, old)
+        || !Load(path, kind, after.bytes, now))
         return change;
     const SaveDiff diff = DiffSaveDocuments(old, now);
     change.known = true;
@@ -55,10 +64,15 @@ Change Compare(const QString& path, SaveKind kind, const std::vector<std::uint8_
     return change;
 }
 
-QString Summary(const Change& change, bool toFile)
+// What the state after this one changed, or why that cannot be told.
+QString Summary(const Row& row, bool toFile)
 {
+    const Change& change = row.change;
+    if (!row.problem.isEmpty())
+        return QStringLiteral("not restorable: ") + row.problem;
     if (!change.known)
-        return QStringLiteral("cannot be compared (not a whole save file)");
+        return toFile ? QStringLiteral("cannot be compared: the file now is not a whole save")
+                      : QStringLiteral("cannot be compared: the state after it is not restorable");
     QString text;
     if (change.fields.isEmpty() && change.byteRuns == 0)
         text = QStringLiteral("nothing");
@@ -84,7 +98,7 @@ QString FormatTable(const QString& path, const std::vector<Row>& rows)
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         lines.push_back({QString::number(it->entry.number), ShownTime(it->entry.time),
                          QString::number(it->entry.size), it->first ? QStringLiteral("first") : QString(),
-                         Summary(it->change, it == rows.rbegin())});
+                         Summary(*it, it == rows.rbegin())});
     std::array<qsizetype, 4> widths{};
     for (const Line& line : lines)
         for (std::size_t c = 0; c < widths.size(); ++c)
@@ -111,7 +125,8 @@ QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& r
                           {QStringLiteral("time"), ShownTime(it->entry.time)},
                           {QStringLiteral("size"), qint64(it->entry.size)},
                           {QStringLiteral("name"), QString::fromStdString(it->entry.name)},
-                          {QStringLiteral("first"), it->first}};
+                          {QStringLiteral("first"), it->first},
+                          {QStringLiteral("problem"), it->problem.isEmpty() ? QJsonValue() : QJsonValue(it->problem)}};
         // The state after it: the next one kept, or the file as it is now.
         const auto next = it.base();
         state[QStringLiteral("next")] = next == rows.end() ? QJsonValue(QStringLiteral("file"))
@@ -141,24 +156,28 @@ int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
         PrintError(errorText);
         return kExitFileError;
     }
-    std::vector<std::vector<std::uint8_t>> contents;
+    // Each state is read as restore reads it, so that one it would refuse is
+    // shown as such rather than compared.
+    std::vector<Content> contents;
     for (const backup_history::Entry& entry : history.entries) {
         std::string error;
-        contents.emplace_back();
-        if (!backup_history::Read(history.gameFolder, entry, contents.back(), error)) {
-            PrintError(QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
-            return kExitFileError;
-        }
+        Content& content = contents.emplace_back();
+        if (!backup_history::Read(history.gameFolder, entry, content.bytes, error))
+            content.problem = QString::fromStdString(error);
+        else
+            LoadsAsKind(path, kind, content.bytes, content.problem);
     }
-    // The file as it is now is what the newest state gave way to; a missing
-    // or unreadable file compares as nothing.
-    std::vector<std::uint8_t> current;
-    std::string ignored;
-    ReadWholeFile(history.gameFolder / PathFromText(history.fileName), 0, current, ignored);
+    // The file as it is now is what the newest state gave way to.
+    Content current;
+    std::string error;
+    if (ReadWholeFile(history.gameFolder / PathFromText(history.fileName), 0, current.bytes, error) != kLoadOk)
+        current.problem = QString::fromStdString(error);
+    else
+        LoadsAsKind(path, kind, current.bytes, current.problem);
 
     std::vector<Row> rows;
     for (std::size_t i = 0; i < history.entries.size(); ++i)
-        rows.push_back({history.entries[i], i == 0,
+        rows.push_back({history.entries[i], i == 0, contents[i].problem,
                         Compare(path, kind, contents[i], i + 1 < contents.size() ? contents[i + 1] : current)});
     if (format == BackupsFormat::Json)
         PrintOutput(QString::fromUtf8(QJsonDocument(ToJson(path, kind, rows)).toJson(QJsonDocument::Indented)));

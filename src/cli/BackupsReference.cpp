@@ -7,6 +7,7 @@
 
 #include "ConsoleOutput.h"
 #include "FileCommands.h"
+#include "KeptCopy.h"
 #include "text/PathString.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,16 @@ std::optional<HistoryReference> ParseHistoryReference(const QString& text)
     if (!match.hasMatch() || QFileInfo(text).isSymLink() || QFileInfo::exists(text))
         return std::nullopt;
     return HistoryReference{match.captured(1), match.captured(2)};
+}
+
+bool IsStateChoice(const QString& text)
+{
+    if (text == u"first")
+        return true;
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]+$"));
+    bool isNumber = false;
+    const qulonglong number = text.toULongLong(&isNumber);
+    return kDigits.match(text).hasMatch() && isNumber && number >= 1 && number <= kLargestStateNumber;
 }
 
 QString FileOfReference(const QString& text)
@@ -59,7 +70,7 @@ bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorTe
     return true;
 }
 
-bool ReadHistoryState(const QString& file, const QString& which, backup_history::Entry& entry,
+bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, backup_history::Entry& entry,
                       std::vector<std::uint8_t>& bytes, QString& errorText)
 {
     FileHistory history;
@@ -88,6 +99,15 @@ bool ReadHistoryState(const QString& file, const QString& which, backup_history:
         errorText = QStringLiteral("%1: state %2 %3").arg(file).arg(entry.number).arg(Text(error));
         return false;
     }
+    QString reason;
+    if (!LoadsAsKind(file, kind, bytes, reason)) {
+        bytes.clear();
+        errorText = QStringLiteral("%1: state %2 (%3) cannot be used: %4")
+                        .arg(file)
+                        .arg(entry.number)
+                        .arg(QString::fromStdString(entry.name), reason);
+        return false;
+    }
     return true;
 }
 
@@ -99,7 +119,7 @@ bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document)
     backup_history::Entry entry;
     std::vector<std::uint8_t> bytes;
     QString errorText;
-    if (!ReadHistoryState(reference->file, reference->which, entry, bytes, errorText)) {
+    if (!ReadHistoryState(reference->file, kind, reference->which, entry, bytes, errorText)) {
         PrintError(errorText);
         return false;
     }

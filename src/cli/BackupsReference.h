@@ -32,9 +32,16 @@ struct FileHistory {
 };
 bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText);
 
-// The state which ("first" or a number) of file, and its bytes. False with
-// the reason (no such state, the history cannot be read).
-bool ReadHistoryState(const QString& file, const QString& which, backup_history::Entry& entry,
+// The history names a state by a number of at most 9 digits.
+inline constexpr qulonglong kLargestStateNumber = 999999999;
+// Whether text can name a state: "first" or a number from 1 to
+// kLargestStateNumber (whether that state is kept or not).
+bool IsStateChoice(const QString& text);
+
+// The state which ("first" or a number) of file, and its bytes, which load as
+// a file of kind. False with the reason (no such state, the history or the
+// state cannot be read, the state is no save of the kind).
+bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, backup_history::Entry& entry,
                       std::vector<std::uint8_t>& bytes, QString& errorText);
 
 // Loads a save file or a state of one (see ParseHistoryReference) for a

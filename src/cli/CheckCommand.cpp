@@ -12,6 +12,8 @@
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "SaveDocument.h"
+#include "model/FileRead.h"
+#include "text/PathString.h"
 
 namespace {
 
@@ -115,6 +117,26 @@ CheckFindings CheckDocument(const SaveDocument& document, const QString& path)
     return {};
 }
 
+enum class Loaded { Document, FreeSlot, Unreadable };
+
+// Loads path as a file of kind. A slot file too short to hold a save is a
+// free slot, as the game, the editor and `list` show it: nothing to check.
+Loaded LoadForCheck(const QString& path, SaveKind kind, SaveDocument& document, QString& errorText)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string readError;
+    CFileStamp stamp;
+    if (ReadWholeFile(PathFromQString(path), 0, bytes, readError, &stamp) != kLoadOk) {
+        errorText = QString::fromStdString(readError);
+        return Loaded::Unreadable;
+    }
+    if (kind == SaveKind::Slot && bytes.size() < kSlotHeadSize)
+        return Loaded::FreeSlot;
+    const QByteArray content(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return LoadSaveDocumentFromBytes(path, kind, content, document, errorText, stamp) ? Loaded::Document
+                                                                                      : Loaded::Unreadable;
+}
+
 QString FindingLine(const QString& file, const CheckFinding& finding)
 {
     if (finding.path.isEmpty())
@@ -144,7 +166,10 @@ int RunCheck(const QStringList& paths, CheckFormat format)
             unreadable = true;
             continue;
         }
-        if (!LoadSaveDocument(path, *kind, document, errorText)) {
+        const Loaded loaded = LoadForCheck(path, *kind, document, errorText);
+        if (loaded == Loaded::FreeSlot)
+            continue;
+        if (loaded == Loaded::Unreadable) {
             PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be read") : errorText);
             unreadable = true;
             continue;

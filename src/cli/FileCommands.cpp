@@ -9,6 +9,7 @@
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "FieldRegions.h"
+#include "FolderRecovery.h"
 #include "ImportKinds.h"
 #include "JsonDuplicateKeys.h"
 #include "JsonExport.h"
@@ -89,6 +90,14 @@ int RefuseEdit(const QString& path, const QStringList& problems, qsizetype total
 
 int WriteEditedDocument(SaveDocument& document, const QString& path, ChangedFiles changed)
 {
+    // Shares the command's hold of the folder when it has one; an import,
+    // which lets the folder go while it reads its JSON, takes it again here.
+    CFolderHold hold;
+    if (!hold.Take(path) && hold.Busy()) {
+        PrintError(hold.ErrorText());
+        PrintError(QStringLiteral("%1: nothing was written").arg(path));
+        return kExitFileError;
+    }
     QString errorText;
     QString recoveryNotice;
     const CommitResult result = StoreSaveDocument(document, changed, errorText, recoveryNotice);

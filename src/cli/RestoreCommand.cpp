@@ -7,6 +7,7 @@
 #include "BackupsReference.h"
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
+#include "KeptCopy.h"
 #include "model/FileRead.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
@@ -64,7 +65,7 @@ bool Commit(CWriteGroup& group, const QString& unchanged)
 
 } // namespace
 
-int RunRestore(const QString& path)
+int RunRestore(const QString& path, SaveKind kind)
 {
     const fs::path file = PathFromQString(path);
     // The safe write keeps the backup beside the file a link points to.
@@ -77,13 +78,13 @@ int RunRestore(const QString& path)
     const fs::path backup = fs::path(target).concat(".bak");
     const QString unchanged = QStringLiteral("%1 was not changed").arg(path);
 
-    if (!fs::is_regular_file(backup, ec)) {
-        PrintError(QStringLiteral("%1: there is no backup %2 to restore; ").arg(path, Shown(backup)) + unchanged);
-        return kExitFileError;
-    }
     Bytes saved;
-    if (!Read(backup, saved)) {
-        PrintError(unchanged);
+    QString reason;
+    bool missing = false;
+    if (!ReadKeptCopy(backup, path, kind, saved, reason, &missing)) {
+        PrintError((missing ? QStringLiteral("%1: there is no backup %2 to restore; ").arg(path, Shown(backup))
+                            : QStringLiteral("%1: no backup to restore: %2: %3; ").arg(path, Shown(backup), reason))
+                   + unchanged);
         return kExitFileError;
     }
 
@@ -124,13 +125,13 @@ int RunRestore(const QString& path)
     return kExitOk;
 }
 
-int RunRestoreFrom(const QString& path, const QString& which)
+int RunRestoreFrom(const QString& path, SaveKind kind, const QString& which)
 {
     const QString unchanged = QStringLiteral("%1 was not changed").arg(path);
     backup_history::Entry entry;
     Bytes saved;
     QString problem;
-    if (!ReadHistoryState(path, which, entry, saved, problem)) {
+    if (!ReadHistoryState(path, kind, which, entry, saved, problem)) {
         PrintError(problem);
         PrintError(unchanged);
         return kExitFileError;

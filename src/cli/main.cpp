@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -108,11 +107,10 @@ std::optional<SaveKind> DiffKindOf(const QCommandLineParser& parser, const QComm
     return KindOf(parser, kindOption, path, problem);
 }
 
-// The kind of the one FILE a command works on, after finishing a save an
-// earlier run left half done in its folder; nullopt once the refusal is
+// The kind of the one FILE a command works on; nullopt once the refusal is
 // printed, with the exit code in `refused`.
-std::optional<SaveKind> PrepareFile(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
-                                    const QString& path, int& refused)
+std::optional<SaveKind> FileKind(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                 const QString& path, int& refused)
 {
     if (const std::optional<QString> contradiction = KindContradiction(parser, kindOption, {path})) {
         refused = BadInput(*contradiction);
@@ -120,11 +118,37 @@ std::optional<SaveKind> PrepareFile(const QCommandLineParser& parser, const QCom
     }
     QString problem;
     const std::optional<SaveKind> kind = KindOf(parser, kindOption, path, problem);
-    if (!kind) {
+    if (!kind)
         refused = UsageError(problem);
+    return kind;
+}
+
+// FileKind, after finishing a save an earlier run left half done in FILE's
+// folder, for a command that only reads.
+std::optional<SaveKind> PrepareFile(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                    const QString& path, int& refused)
+{
+    const std::optional<SaveKind> kind = FileKind(parser, kindOption, path, refused);
+    if (kind)
+        RecoverFolderOf(path);
+    return kind;
+}
+
+// The same for a command that writes FILE: the folder is held in hold
+// (nullptr: only while a save left half done is put right), and while
+// another program writes there the command is refused.
+std::optional<SaveKind> PrepareFileToWrite(const QCommandLineParser& parser, const QCommandLineOption& kindOption,
+                                           const QString& path, CFolderHold* hold, int& refused)
+{
+    const std::optional<SaveKind> kind = FileKind(parser, kindOption, path, refused);
+    if (!kind)
+        return std::nullopt;
+    CFolderHold recovering;
+    if (!HoldAndRecoverFolderOf(hold ? *hold : recovering, path)) {
+        PrintError(QStringLiteral("%1: nothing was written").arg(path));
+        refused = kExitFileError;
         return std::nullopt;
     }
-    RecoverFolderOf(path);
     return kind;
 }
 
@@ -198,29 +222,36 @@ int main(int argc, char* argv[])
         RecoverFolderOf(dir, true);
         return RunList(dir, parser.isSet(jsonOption) ? ListFormat::Json : ListFormat::Lines);
     }
-    if (command == u"export" || command == u"import") {
-        const int expected = command == u"export" ? 2 : 3;
-        if (arguments.size() != expected)
-            return UsageError(command == u"export" ? QStringLiteral("export takes one FILE")
-                                                   : QStringLiteral("import takes a FILE and a JSON"));
+    if (command == u"export") {
+        if (arguments.size() != 2)
+            return UsageError(QStringLiteral("export takes one FILE"));
         int refused = kExitOk;
         const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
         if (!kind)
             return refused;
-        return command == u"export" ? RunExport(arguments[1], *kind)
-                                    : RunImport(arguments[1], *kind, arguments[2],
-                                                parser.isSet(forceOption) ? ChangedFiles::Overwrite
-                                                                          : ChangedFiles::Refuse);
+        return RunExport(arguments[1], *kind);
+    }
+    const ChangedFiles changed = parser.isSet(forceOption) ? ChangedFiles::Overwrite : ChangedFiles::Refuse;
+    if (command == u"import") {
+        if (arguments.size() != 3)
+            return UsageError(QStringLiteral("import takes a FILE and a JSON"));
+        int refused = kExitOk;
+        // The folder is not held while the JSON is read, which may take as
+        // long as whatever writes standard input: the write takes it again.
+        const std::optional<SaveKind> kind = PrepareFileToWrite(parser, kindOption, arguments[1], nullptr, refused);
+        if (!kind)
+            return refused;
+        return RunImport(arguments[1], *kind, arguments[2], changed);
     }
     if (command == u"set") {
         if (arguments.size() < 3)
             return UsageError(QStringLiteral("set takes a FILE and one PATH=VALUE or more"));
         int refused = kExitOk;
-        const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
+        CFolderHold hold;
+        const std::optional<SaveKind> kind = PrepareFileToWrite(parser, kindOption, arguments[1], &hold, refused);
         if (!kind)
             return refused;
-        return RunSet(arguments[1], *kind, arguments.mid(2),
-                      parser.isSet(forceOption) ? ChangedFiles::Overwrite : ChangedFiles::Refuse);
+        return RunSet(arguments[1], *kind, arguments.mid(2), changed);
     }
     if (command == u"diff") {
         if (arguments.size() != 3)
@@ -245,12 +276,23 @@ int main(int argc, char* argv[])
         if (parser.isSet(kindOption))
             return UsageError(QStringLiteral("restore takes no --kind"));
         const QString from = parser.value(fromOption);
-        static const QRegularExpression kNumber(QStringLiteral("^[0-9]+$"));
-        if (parser.isSet(fromOption) && from != u"first" && !kNumber.match(from).hasMatch())
-            return BadInput(QStringLiteral("--from: \"%1\" is neither a state's number nor first").arg(from));
-        RecoverFolderOf(arguments[1]);
-        return parser.isSet(fromOption) ? RunRestoreFrom(arguments[1], parser.value(fromOption))
-                                        : RunRestore(arguments[1]);
+        if (parser.isSet(fromOption) && !IsStateChoice(from))
+            return BadInput(QStringLiteral("--from: \"%1\" is neither a state's number nor first (states are "
+                                           "numbered from 1 to %2)")
+                                .arg(from)
+                                .arg(kLargestStateNumber));
+        // What is put back must load as a file of FILE's kind.
+        const std::optional<SaveKind> kind = SaveKindFromFileName(arguments[1]);
+        if (!kind)
+            return UsageError(QStringLiteral("%1: the kind cannot be told from the name (SV0nD.E5S, SV0nS.E5S or "
+                                             "SVCMN.E5S); restore puts back only a save file")
+                                  .arg(arguments[1]));
+        CFolderHold hold;
+        if (!HoldAndRecoverFolderOf(hold, arguments[1])) {
+            PrintError(QStringLiteral("%1 was not changed").arg(arguments[1]));
+            return kExitFileError;
+        }
+        return parser.isSet(fromOption) ? RunRestoreFrom(arguments[1], *kind, from) : RunRestore(arguments[1], *kind);
     }
     if (command == u"backups") {
         if (arguments.size() != 2)

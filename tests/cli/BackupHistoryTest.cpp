@@ -1,7 +1,13 @@
 // The history in talvenor-backups/ through the real tool: every state a run
 // replaced is kept, `backups` lists them, `restore --from` and `diff FILE@N`
-// take them back, and past the limit the oldest go but never the first.
+// take them back, and past the limit the oldest go but never the first. A
+// file system without hard links gets copies; the folder belongs to whoever
+// owns the game folder, whoever made it.
 #include <QJsonArray>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <vector>
 
@@ -10,6 +16,47 @@
 namespace {
 
 const QString kHistory = QStringLiteral("talvenor-backups");
+
+// Who runs the tool, and with which umask.
+struct User {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString groups;   // setpriv's --groups; empty: none besides gid
+    mode_t umask = 022;
+};
+
+struct Owner {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;   // permission bits, set-id and sticky included
+
+    bool operator==(const Owner&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Owner& owner)
+{
+    return out << owner.uid << ":" << owner.gid << " mode " << QString::number(owner.mode, 8).toStdString();
+}
+
+Owner OwnerOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
+}
+
+bool GiveTo(const QString& path, const Owner& owner)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), owner.uid, owner.gid) == 0 && ::chmod(name.constData(), owner.mode) == 0;
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 class BackupHistoryTest : public CliTest {
 protected:
@@ -37,10 +84,36 @@ protected:
         return numbers;
     }
 
-    QStringList HistoryNames() const
+    QStringList HistoryNames(const QString& gameFolder = {}) const
     {
-        return QDir(PathOf(kHistory)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Name);
+        const QString folder = gameFolder.isEmpty() ? PathOf(kHistory) : gameFolder + u'/' + kHistory;
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+
+    // Runs program (the tool comes after it) in workDir, or in the copied folder.
+    CliResult RunThrough(const QStringList& program, const QStringList& arguments, const QByteArray& input = {},
+                         const QString& workDir = {}, mode_t umask = 022) const
+    {
+        QProcess process;
+        process.setProgram(program.front());
+        process.setArguments(program.mid(1) + QStringList{QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli")}
+                             + arguments);
+        process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+        process.setChildProcessModifier([umask] { ::umask(umask); });
+        process.start();
+        return Finish(process, input);
+    }
+
+    CliResult RunAs(const User& user, const QStringList& arguments, const QByteArray& input,
+                    const QString& workDir) const
+    {
+        QStringList setpriv{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user.uid),
+                            QStringLiteral("--regid=%1").arg(user.gid)};
+        setpriv << (user.groups.isEmpty() ? QStringLiteral("--clear-groups")
+                                          : QStringLiteral("--groups=") + user.groups)
+                << QStringLiteral("--");
+        return RunThrough(setpriv, arguments, input, workDir, user.umask);
     }
 };
 
@@ -175,7 +248,7 @@ TEST_F(BackupHistoryTest, ReferencesToNoStateAreRefused)
     };
     const Case cases[] = {
         {{"restore", file, "--from", "2"}, 1, "there is no state 2"},
-        {{"restore", file, "--from", "0"}, 1, "there is no state 0"},
+        {{"restore", file, "--from", "0"}, 2, "neither a state's number nor first"},
         {{"restore", file, "--from", "last"}, 2, "neither a state's number nor first"},
         {{"restore", "SV06D.E5S", "--from", "first"}, 1, "no earlier state is kept"},
         {{"diff", file + "@7", file}, 1, "there is no state 7"},
@@ -209,6 +282,122 @@ TEST_F(BackupHistoryTest, APlantedLinkAsTheHistoryIsRefused)
     EXPECT_EQ(Entries(), entries);
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(Run({QStringLiteral("backups"), file}).exitCode, 1);
+}
+
+// Run as root, or by one user of a group sharing the folder, the first save
+// makes the history: it takes the game folder's owner (as far as the maker
+// may give it), group and permission bits, set-group-id included, whatever
+// the maker's umask, so the next save by the folder's owner, or by anyone
+// of the group, keeps its state there too.
+TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
+{
+    if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to act as other users";
+    const User root{0, 0, {}, 077};
+    const User player{1000, 1000, {}, 022};
+    const User owner{1000, 1000, QStringLiteral("1234"), 022};
+    const User member{1001, 1001, QStringLiteral("1234"), 022};
+    struct Case {
+        const char* what;
+        Owner folder;
+        mode_t fileMode;
+        User first;    // makes the history
+        User second;   // saves next
+        uid_t historyOwner;
+    };
+    const Case cases[] = {
+        {"made by root in a player's folder", {1000, 1000, 0755}, 0644, root, player, 1000},
+        {"made by root in a folder a group shares", {1000, 1234, 02775}, 0664, root, member, 1000},
+        {"made by one of the group, umask 022", {1000, 1234, 02775}, 0664, member, owner, 1001},
+    };
+    const QString file = QStringLiteral("SV03D.E5S");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTemporaryDir game;
+        ASSERT_TRUE(QFile::copy(PathOf(file), game.filePath(file)));
+        ASSERT_TRUE(GiveTo(game.filePath(file), {c.folder.uid, c.folder.gid, c.fileMode}));
+        ASSERT_TRUE(GiveTo(game.path(), c.folder));
+
+        const CliResult first = RunAs(c.first, {QStringLiteral("import"), file, QStringLiteral("-")},
+                                      R"({"money": 1})", game.path());
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        EXPECT_EQ(OwnerOf(game.filePath(kHistory)), (Owner{c.historyOwner, c.folder.gid, c.folder.mode}));
+
+        const CliResult second = RunAs(c.second, {QStringLiteral("import"), file, QStringLiteral("-")},
+                                       R"({"money": 2})", game.path());
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(HistoryNames(game.path()).size(), 2) << HistoryNames(game.path()).join(u' ').toStdString();
+    }
+}
+
+// A history folder left by an older run as root (drwxr-xr-x root root):
+// the owner of the game folder is refused with the folder's owner and the
+// change that puts it right, and after that change the save goes through.
+TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChange)
+{
+    if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    const User player{1000, 1000, {}, 022};
+    const QString file = QStringLiteral("SV03D.E5S");
+    const QTemporaryDir game;
+    ASSERT_TRUE(QFile::copy(PathOf(file), game.filePath(file)));
+    ASSERT_TRUE(GiveTo(game.filePath(file), {1000, 1000, 0644}));
+    ASSERT_TRUE(GiveTo(game.path(), {1000, 1000, 0755}));
+    ASSERT_TRUE(QDir(game.path()).mkdir(kHistory));
+    ASSERT_TRUE(GiveTo(game.filePath(kHistory), {0, 0, 0755}));
+    const QByteArray original = ReadFileBytes(game.filePath(file));
+    const QStringList before = QDir(game.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const CliResult refused =
+        RunAs(player, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 1})", game.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    for (const char* part : {"talvenor-backups is owned by uid 0", "chown 1000:1000", "chmod 755"})
+        EXPECT_TRUE(refused.err.contains(QLatin1StringView(part))) << part << " not in: " << refused.err.toStdString();
+    EXPECT_TRUE(SameBytes(ReadFileBytes(game.filePath(file)), original));
+    EXPECT_EQ(QDir(game.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    ASSERT_TRUE(GiveTo(game.filePath(kHistory), {1000, 1000, 0755}));   // what the message says to run
+    const CliResult saved =
+        RunAs(player, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 1})", game.path());
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(HistoryNames(game.path()).size(), 1);
+}
+
+// A file system without hard links (the link calls fail as they do there):
+// the state is a whole copy, with the file's owner and mode, and listed
+// like any other.
+TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMode)
+{
+    if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace, and root to give the file another owner";
+    const QString file = QStringLiteral("SV03D.E5S");
+    const Owner fileOwner{1234, 4321, 0640};
+    for (const char* error : {"EPERM", "EXDEV", "EOPNOTSUPP"}) {
+        SCOPED_TRACE(error);
+        QDir(PathOf(kHistory)).removeRecursively();
+        QFile::remove(PathOf(file + QStringLiteral(".bak")));
+        ASSERT_TRUE(WriteDisk(file, FixtureBytes(file)));
+        ASSERT_TRUE(GiveTo(PathOf(file), fileOwner));
+        const ino_t original = InodeOf(PathOf(file));
+
+        const QStringList strace{QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                 QStringLiteral("trace=link,linkat"), QStringLiteral("-e"),
+                                 QStringLiteral("inject=link,linkat:error=%1").arg(QLatin1StringView(error))};
+        const CliResult result = RunThrough(strace, {QStringLiteral("import"), file, QStringLiteral("-")},
+                                            R"({"money": 5})");
+        if (result.exitCode != 0 && result.err.contains(QStringLiteral("ptrace")))
+            GTEST_SKIP() << "strace cannot trace here: " << result.err.toStdString();
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+        const QStringList names = HistoryNames();
+        ASSERT_EQ(names.size(), 1) << names.join(u' ').toStdString();
+        const QString state = PathOf(kHistory + u'/' + names.front());
+        EXPECT_TRUE(SameBytes(ReadFileBytes(state), FixtureBytes(file)));
+        EXPECT_NE(InodeOf(state), original) << "a second link, where links fail";
+        EXPECT_EQ(OwnerOf(state), fileOwner);
+        EXPECT_EQ(Numbers(file), (std::vector<int>{1}));
+    }
 }
 
 } // namespace

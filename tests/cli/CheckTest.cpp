@@ -56,7 +56,8 @@ constexpr int WarehouseSlot(int i) { return layout::kWarehouse + 3 * i; }
 const QStringList kSlotFiles = {QStringLiteral("SV00D.E5S"), QStringLiteral("SV01D.E5S"), QStringLiteral("SV02D.E5S"),
                                 QStringLiteral("SV03D.E5S"), QStringLiteral("SV05D.E5S"), QStringLiteral("SV06D.E5S"),
                                 QStringLiteral("SV08D.E5S")};
-// Every demo file that can be read: SV09D.E5S is shorter than a slot header.
+// Every demo file that holds a save: SV09D.E5S, shorter than a slot header,
+// is a free slot.
 const QStringList kReadableFiles =
     kSlotFiles + QStringList{QStringLiteral("SV02S.E5S"), QStringLiteral("SV06S.E5S"), QStringLiteral("SVCMN.E5S")};
 
@@ -116,8 +117,10 @@ TEST_F(CheckTest, RepairedDemoFolderIsClean)
 }
 
 // The demo folder as generated holds, on purpose, values the editor would
-// not store; every other byte is random but within the game's bounds. The
-// check finds exactly the planted ones, and nothing in the random data.
+// not store; every other byte is random but within the game's bounds. A
+// check of every file in it, as `check SV0*.E5S SVCMN.E5S` runs it, finds
+// exactly the planted ones, file by file in the order given, and nothing in
+// the random data; SV09D.E5S, 30 bytes, is a free slot and no finding.
 TEST_F(CheckTest, DemoFolderAsGeneratedShowsExactlyItsPlantedFaults)
 {
     const QStringList planted = {
@@ -129,28 +132,65 @@ TEST_F(CheckTest, DemoFolderAsGeneratedShowsExactlyItsPlantedFaults)
         QStringLiteral("officers[2].accessory.code: 87 is out of range 53..86 or 255"),
         QStringLiteral("officers[3].unitClass: 60 is out of range 0..52"),
     };
+    const QStringList files = QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).entryList(QDir::Files, QDir::Name);
+    QStringList demoFiles = kReadableFiles + QStringList{QStringLiteral("SV09D.E5S")};
+    demoFiles.sort();
+    ASSERT_EQ(files, demoFiles);
     QStringList expected;
-    for (const QString& name : kSlotFiles) {
+    for (const QString& name : files) {
         if (name == u"SV00D.E5S")
             expected << name + QStringLiteral(": money: 1234567 is out of range 0..999999");
         if (name == u"SV01D.E5S")
             expected << name + QStringLiteral(": money: -500 is out of range 0..999999");
-        for (const QString& line : planted)
-            if (name != u"SV08D.E5S" || !line.startsWith(u"warehouse"))   // slot 8's warehouse is full and valid
-                expected << name + QStringLiteral(": ") + line;
+        if (kSlotFiles.contains(name)) {
+            for (const QString& line : planted)
+                if (name != u"SV08D.E5S" || !line.startsWith(u"warehouse"))   // slot 8's warehouse is full and valid
+                    expected << name + QStringLiteral(": ") + line;
+        }
         if (name == u"SV05D.E5S")
             expected << name + QStringLiteral(": battlePhase: 3 is a battle under way, but its battle file "
                                               "SV05S.E5S is missing");
+        if (name == u"SV06S.E5S")
+            expected << name + QStringLiteral(": season: 6 is out of range 0..4")
+                     << name + QStringLiteral(": weather: 7 is out of range 0..5");
     }
-    expected << QStringLiteral("SV06S.E5S: season: 6 is out of range 0..4")
-             << QStringLiteral("SV06S.E5S: weather: 7 is out of range 0..5");
-    const CliResult result = Check(kReadableFiles);
+    const CliResult result = Check(files);
     EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
-    QStringList lines = Lines(result.out);
-    lines.sort();
-    expected.sort();
-    EXPECT_EQ(Text(lines), Text(expected));
+    EXPECT_EQ(Text(Lines(result.out)), Text(expected));
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+// A slot file too short to hold a save is a free slot, as the editor and
+// `list` show it: no finding. A battle or common file as short is a file
+// that cannot be read, as the editor tells of it.
+TEST_F(CheckTest, ShortSlotFilesAreFreeSlotsOtherShortFilesUnreadable)
+{
+    struct Case {
+        QString file;
+        int size;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SV03D.E5S"), 0, 0},
+        {QStringLiteral("SV03D.E5S"), 49, 0},                  // not even the header the list reads
+        {QStringLiteral("SV03D.E5S"), layout::kSlotHead - 1, 0},
+        {QStringLiteral("SV02S.E5S"), layout::kBattleHead - 1, 1},
+        {QStringLiteral("SVCMN.E5S"), layout::kCommonHead - 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " of " + std::to_string(c.size) + " bytes");
+        const QByteArray whole = DiskBytes(c.file);
+        ASSERT_TRUE(WriteDisk(c.file, whole.left(c.size)));
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const CliResult result = Check({c.file}, extra);
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+            EXPECT_EQ(result.err.contains(QStringLiteral("too short")), c.exitCode == 1) << result.err.toStdString();
+            if (extra.isEmpty()) {
+                EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+            }
+        }
+        ASSERT_TRUE(WriteDisk(c.file, whole));
+    }
 }
 
 // One field of one file is damaged in the repaired folder; checking every
@@ -344,6 +384,7 @@ TEST_F(CheckTest, BackupsAreComparedWithTheBackupBesideThem)
 TEST_F(CheckTest, UnreadableFilesExitOneAfterTheOthersAreChecked)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("SV04D.E5S")));
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV04S.E5S"), DiskBytes(QStringLiteral("SV09D.E5S"))));
     struct Case {
         QString file;
         QString problem;   // part of the message on standard error
@@ -351,7 +392,7 @@ TEST_F(CheckTest, UnreadableFilesExitOneAfterTheOthersAreChecked)
     const Case cases[] = {
         {QStringLiteral("SV04D.E5S"), QStringLiteral("SV04D.E5S")},   // a folder
         {QStringLiteral("SV07D.E5S"), QStringLiteral("SV07D.E5S")},   // missing
-        {QStringLiteral("SV09D.E5S"), QStringLiteral("too short")},   // 30 bytes
+        {QStringLiteral("SV04S.E5S"), QStringLiteral("too short")},   // 30 bytes: no battle file
         {QStringLiteral("SV07S.E5S"), QStringLiteral("SV07S.E5S")},
     };
     for (const Case& c : cases) {
@@ -396,8 +437,10 @@ TEST_F(CheckTest, NeverWrites)
 {
     const QStringList before = Entries();
     const QList<QPair<QByteArray, QDateTime>> files = Snapshot();
+    // With a free slot, a missing file and files with findings.
+    const QStringList checked = kReadableFiles + QStringList{QStringLiteral("SV09D.E5S"), QStringLiteral("SV07D.E5S")};
     for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
-        const CliResult result = Check(kReadableFiles + QStringList{QStringLiteral("SV09D.E5S")}, extra);
+        const CliResult result = Check(checked, extra);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_FALSE(result.out.isEmpty());
     }

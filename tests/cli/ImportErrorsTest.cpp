@@ -329,10 +329,9 @@ TEST_F(ImportErrorsTest, BackupThatCannotBeMadeStopsTheWrite)
     EXPECT_TRUE(SameBytes(DiskBytes(QStringLiteral("SV01D.E5S")), FixtureBytes(QStringLiteral("SV01D.E5S"))));
 }
 
+// Root too: the player made the file read-only, whoever could still write it.
 TEST_F(ImportErrorsTest, ReadOnlyFileExitsWithOne)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "as root a read-only file can still be written";
     ASSERT_TRUE(QFile::setPermissions(PathOf(QStringLiteral("SV01D.E5S")), QFile::ReadOwner));
     const CliResult result = Import(QStringLiteral("SV01D.E5S"), R"({"money": 1})");
     EXPECT_EQ(result.exitCode, 1);

@@ -151,6 +151,172 @@ TEST_F(RestoreTest, FullDiskLeavesTheFileUntouched)
               (QStringList{QStringLiteral("SV02D.E5S"), QStringLiteral("SV02D.E5S.bak")}));
 }
 
+// What can stand where a kept copy (FILE.bak, or a state of the history) is
+// read. None of it may reach the save file: restore refuses it, and diff and
+// backups show it for what it is.
+enum class Planted {
+    Link,        // to a file of someone else's, outside the game folder
+    Fifo,        // a read waits on it for ever
+    Huge,        // larger than any save
+    Truncated,   // the first 100 bytes of the slot: a free slot once restored
+    OtherKind,   // the common file's bytes, too short for a slot file
+};
+enum class KeptAt { Backup, HistoryState };
+
+struct KeptCopyCase {
+    const char* name;
+    KeptAt at;
+    Planted planted;
+    const char* reason;   // what standard error says of it
+    bool listed = false;  // a state: backups lists it, as one restore refuses
+};
+
+void PrintTo(const KeptCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadKeptCopyTest : public RestoreTest, public ::testing::WithParamInterface<KeptCopyCase> {
+protected:
+    static constexpr const char* kStateName = "SV03D.E5S.0001.20261212-181900";
+
+    QString HistoryPath(const QString& name = {}) const
+    {
+        return PathOf(QStringLiteral("talvenor-backups/") + name);
+    }
+
+    QStringList HistoryNames() const
+    {
+        return QDir(HistoryPath()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    void Plant(Planted planted, const QString& path, const QByteArray& slot, const OutsideFile& secret) const
+    {
+        QFile file(path);
+        switch (planted) {
+        case Planted::Link:
+            ASSERT_TRUE(QFile::link(secret.Path(), path));
+            break;
+        case Planted::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            break;
+        case Planted::Huge:   // the slot's bytes, then zeros up to one byte past the cap, sparse
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(slot) == slot.size());
+            ASSERT_TRUE(file.resize((qint64(1) << 20) + 1));
+            break;
+        case Planted::Truncated:
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(slot.left(100)) == 100);
+            break;
+        case Planted::OtherKind:
+            ASSERT_TRUE(QFile::copy(PathOf(QStringLiteral("SVCMN.E5S")), path));
+            break;
+        }
+    }
+};
+
+TEST_P(BadKeptCopyTest, IsRefusedAndNeverReachesTheSaveFile)
+{
+    const KeptCopyCase& c = GetParam();
+    const QString file = QStringLiteral("SV03D.E5S");
+    const QByteArray original = DiskBytes(file);
+    const OutsideFile secret("root's secret, never to be put into a save\n");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("talvenor-backups")));
+    const bool atBackup = c.at == KeptAt::Backup;
+    Plant(c.planted, atBackup ? PathOf(file + QStringLiteral(".bak")) : HistoryPath(QLatin1StringView(kStateName)),
+          original, secret);
+    const QStringList entries = Entries();
+    const QStringList history = HistoryNames();
+    const QString reason = QLatin1StringView(c.reason);
+
+    const CliResult restored = RunPromptly(atBackup ? QStringList{QStringLiteral("restore"), file}
+                                                    : QStringList{QStringLiteral("restore"), file,
+                                                                  QStringLiteral("--from"), QStringLiteral("1")});
+    EXPECT_EQ(restored.exitCode, 1) << restored.err.toStdString();
+    EXPECT_TRUE(restored.out.isEmpty()) << restored.out.toStdString();
+    EXPECT_TRUE(restored.err.contains(reason)) << restored.err.toStdString();
+    EXPECT_TRUE(restored.err.contains(file + QStringLiteral(" was not changed"))) << restored.err.toStdString();
+    EXPECT_TRUE(SameBytes(DiskBytes(file), original));
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(HistoryNames(), history);
+    EXPECT_TRUE(secret.Untouched());
+    if (atBackup)
+        return;
+
+    // A state that is no save is not compared, and the listing says why.
+    const CliResult diff = RunPromptly({QStringLiteral("diff"), file + QStringLiteral("@1"), file});
+    EXPECT_EQ(diff.exitCode, 1) << diff.err.toStdString();
+    EXPECT_TRUE(diff.err.contains(reason)) << diff.err.toStdString();
+    const CliResult listed = RunPromptly({QStringLiteral("backups"), file});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QString shown = c.listed ? QStringLiteral("not restorable: ") : QStringLiteral("no earlier state is kept");
+    EXPECT_TRUE(QString::fromUtf8(listed.out).contains(shown)) << listed.out.toStdString();
+    if (c.listed) {
+        EXPECT_TRUE(QString::fromUtf8(listed.out).contains(reason)) << listed.out.toStdString();
+    }
+    EXPECT_TRUE(SameBytes(DiskBytes(file), original));
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(HistoryNames(), history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, BadKeptCopyTest,
+    ::testing::Values(
+        KeptCopyCase{"BackupIsALink", KeptAt::Backup, Planted::Link, "it is a symbolic link"},
+        KeptCopyCase{"BackupIsAFifo", KeptAt::Backup, Planted::Fifo, "not a regular file"},
+        KeptCopyCase{"BackupIsHuge", KeptAt::Backup, Planted::Huge, "too large"},
+        KeptCopyCase{"BackupIsTruncated", KeptAt::Backup, Planted::Truncated, "does not load as a slot file"},
+        KeptCopyCase{"BackupIsAnotherKind", KeptAt::Backup, Planted::OtherKind, "does not load as a slot file"},
+        // The history holds regular files no larger than a save: anything
+        // else there is no state of it.
+        KeptCopyCase{"StateIsALink", KeptAt::HistoryState, Planted::Link, "no earlier state is kept"},
+        KeptCopyCase{"StateIsAFifo", KeptAt::HistoryState, Planted::Fifo, "no earlier state is kept"},
+        KeptCopyCase{"StateIsHuge", KeptAt::HistoryState, Planted::Huge, "no earlier state is kept"},
+        KeptCopyCase{"StateIsTruncated", KeptAt::HistoryState, Planted::Truncated, "does not load as a slot file",
+                     true},
+        KeptCopyCase{"StateIsAnotherKind", KeptAt::HistoryState, Planted::OtherKind, "does not load as a slot file",
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --from takes "first" or a number from 1; anything else is bad input, told
+// alike, while a number of a state that is not kept is a file not there.
+TEST_F(RestoreTest, FromTakesFirstOrAStatesNumber)
+{
+    const QString file = QStringLiteral("SV05D.E5S");
+    ASSERT_EQ(Import(file, R"({"money": 5})").exitCode, 0);   // keeps state 1
+    const QByteArray edited = DiskBytes(file);
+    struct Case {
+        QString from;
+        int exitCode;
+        QString message;   // the whole of standard error
+    };
+    const auto bad = [](const QString& from) {
+        return Case{from, 2,
+                    QStringLiteral("--from: \"%1\" is neither a state's number nor first (states are numbered "
+                                   "from 1 to 999999999)\n")
+                        .arg(from)};
+    };
+    const auto none = [&](const QString& from) {
+        return Case{from, 1,
+                    QStringLiteral("%1: there is no state %2; talvenor-cli backups %1 lists the states kept\n"
+                                   "%1 was not changed\n")
+                        .arg(file, from)};
+    };
+    const Case cases[] = {
+        bad(QStringLiteral("0")),    bad(QStringLiteral("-1")),          bad(QStringLiteral("abc")),
+        bad(QStringLiteral("")),     bad(QStringLiteral("1x")),          bad(QStringLiteral("+1")),
+        bad(QStringLiteral(" 1")),   bad(QStringLiteral("1000000000")),  bad(QStringLiteral("99999999999999999999999")),
+        bad(QStringLiteral("last")), none(QStringLiteral("2")),          none(QStringLiteral("999999999")),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toStdString());
+        const CliResult result = Run({QStringLiteral("restore"), file, QStringLiteral("--from"), c.from});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err.toStdString(), c.message.toStdString());
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(SameBytes(DiskBytes(file), edited));
+    }
+}
+
 TEST_F(RestoreTest, VersionAndUsage)
 {
     const CliResult version = Run({QStringLiteral("--version")});

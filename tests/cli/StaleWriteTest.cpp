@@ -1,8 +1,12 @@
 // The game writing a save file while an import of it runs: the import works
 // on what it read, so it must not put that over what the game wrote since
 // (unless --force), and two imports of one file at once leave one whole
-// result, never an empty or mixed file.
+// result, never an empty or mixed file. Another Talvenor writing in the
+// folder is waited for once, at most two seconds, and said to be.
+#include <QThread>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "CliTestSupport.h"
@@ -186,5 +190,105 @@ TEST_P(TwoImportsTest, LeaveOneWholeResult)
 
 INSTANTIATE_TEST_SUITE_P(Race, TwoImportsTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "BothReadFirst" : "Free"); });
+
+// Another writer holding the folder -------------------------------------------
+
+const QString kWaiting = QStringLiteral("Waiting for another program writing save files in ");
+
+// Another program writing in a folder: holds the folder's lock, as every
+// Talvenor does while it saves, until released.
+class OtherWriter {
+public:
+    explicit OtherWriter(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~OtherWriter() { Release(); }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+    void Release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+// While the folder stays locked, each command waits once, two seconds, saying
+// so once: a writer then writes nothing, a reader reads the files as they
+// are. All run at once, so the test takes one wait, not one per command.
+TEST_F(StaleWriteTest, EachCommandWaitsOnceForAnotherWriter)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString then;   // the last line of standard error
+        bool waits;
+    };
+    const QString busy = QStringLiteral("another program is writing save files in ");
+    const QString asTheyAre = QStringLiteral("; reading the files as they are");
+    const QString nothing = kFile + QStringLiteral(": nothing was written");
+    const QString unchanged = kFile + QStringLiteral(" was not changed");
+    const Case cases[] = {
+        {{"set", kFile, "money=5"}, 1, nothing, true},
+        {{"import", kFile, "-"}, 1, nothing, true},   // refused before it reads its JSON
+        {{"restore", kFile}, 1, unchanged, true},
+        {{"restore", kFile, "--from", "first"}, 1, unchanged, true},
+        {{"list"}, 0, asTheyAre, true},
+        {{"export", kFile}, 0, asTheyAre, true},
+        {{"diff", kFile, "SV05D.E5S"}, 3, asTheyAre, true},
+        {{"backups", kFile}, 0, asTheyAre, true},
+        {{"check", "SV06S.E5S"}, 3, QString(), false},   // writes nothing, so takes no lock
+    };
+    ASSERT_TRUE(WriteDisk(kBackup, WithMoney(3)));
+    const QStringList before = Entries();
+    OtherWriter other(m_dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<QProcess>> tools;
+    for (const Case& c : cases)
+        tools.push_back(Start(c.arguments));
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliResult result = Finish(*tools[i]);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.err.count(kWaiting), c.waits ? 1 : 0) << result.err.toStdString();
+        if (!c.waits)
+            continue;
+        EXPECT_TRUE(result.err.startsWith(kWaiting)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(busy)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.trimmed().endsWith(c.then)) << result.err.toStdString();
+        EXPECT_EQ(result.out.isEmpty(), c.exitCode == 1) << result.out.toStdString();
+    }
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 1900) << "no command waited";
+    EXPECT_LT(elapsed, 3800) << "a command waited more than once";
+    EXPECT_TRUE(SameBytes(DiskBytes(kFile), FixtureBytes(kFile)));
+    EXPECT_EQ(Entries(), before);
+}
+
+// A writer that finishes within the wait: the command, told it waits, goes on
+// and writes, and its own save does not wait for the lock it holds.
+TEST_F(StaleWriteTest, ACommandGoesOnOnceTheOtherWriterIsDone)
+{
+    OtherWriter other(m_dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    const auto tool = Start({QStringLiteral("set"), kFile, QStringLiteral("money=5")});
+    QThread::msleep(700);
+    other.Release();
+    const CliResult result = Finish(*tool);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err.count(kWaiting), 1) << result.err.toStdString();
+    EXPECT_LT(timer.elapsed(), 1800) << "it waited out the whole wait";
+    EXPECT_TRUE(SameBytes(DiskBytes(kFile), WithMoney(5)));
+}
 
 } // namespace
