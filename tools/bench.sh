@@ -29,14 +29,18 @@ echo "== Load and safe save (model against the floor of durable writes)"
 "$build"/bin/talvenor-bench | sed 's/\x1b\[[0-9;]*m//g' | tee "$log/save.txt" | grep -E '^(Files|BM_.*median|Ratio)' || true
 
 echo "== Flushes per save (strace -f -c: fsync and fdatasync calls of one save)"
+# A process's first save of a file keeps more than the next ones: two saves
+# less one is a save in the steady state, as the timed runs see it.
 flushes_of() {
   strace -f -qq -c -e trace=fsync,fdatasync -o "$log/strace-$1.txt" "$build"/bin/talvenor-bench --save-once="$1" > /dev/null
   awk '$NF == "total" {print $4}' "$log/strace-$1.txt"
 }
+steady_flushes_of() { echo $(( $(flushes_of "$1:2") - $(flushes_of "$1:1") )); }
 if command -v strace > /dev/null; then
-  model_flushes="$(flushes_of model)"
-  floor_flushes="$(flushes_of floor)"
-  echo "model: $model_flushes flushes per save (issued in two rounds, each round's flushes at once); floor: $floor_flushes (one after another)"
+  model_flushes="$(steady_flushes_of model)"
+  model_first="$(flushes_of model:1)"
+  floor_flushes="$(steady_flushes_of floor)"
+  echo "model: $model_flushes flushes per save ($model_first in a process's first save), in two rounds, each round's flushes at once; floor: $floor_flushes (one after another)"
 else
   echo "strace missing: not counted"
 fi

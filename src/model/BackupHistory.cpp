@@ -202,7 +202,7 @@ bool Read(const fs::path& gameFolder, const Entry& entry, platform::Bytes& bytes
 CKeeper::CKeeper(const fs::path& gameFolder) : m_gameFolder(gameFolder), m_folder(FolderIn(gameFolder)) {}
 
 bool CKeeper::Keep(const std::string& fileName, const fs::path& source, const platform::FileFacts& facts,
-                   std::span<const std::uint8_t> bytes, std::string& errorText)
+                   std::span<const std::uint8_t> bytes, std::string& errorText, bool onDisk)
 {
     const std::string file = GameFileName(fileName);
     if (file.empty())
@@ -231,7 +231,8 @@ bool CKeeper::Keep(const std::string& fileName, const fs::path& source, const pl
             platform::FileFacts linked;
             if (platform::LookAt(at, linked, error) && linked.isRegular && linked.device == facts.device
                 && linked.inode == facts.inode) {
-                m_kept.push_back({name, file, facts.device, facts.inode});
+                m_kept.push_back({name, file, facts.device, facts.inode, onDisk});
+                m_names->push_back(name);
                 return true;
             }
             // source was replaced since facts were taken: bytes are the state.
@@ -274,13 +275,16 @@ bool CKeeper::MakeReady(std::string& errorText)
 // The number after the highest of file's names, links and folders included:
 // no number is given twice. A folder that cannot be read stops the write.
 bool CKeeper::NextNumber(const std::string& file, std::uint64_t& number, std::string& highest,
-                         std::string& errorText) const
+                         std::string& errorText)
 {
-    std::vector<std::string> names;
-    if (!platform::ListFolder(m_folder, names, errorText))
-        return false;
+    if (!m_names) {
+        std::vector<std::string> names;
+        if (!platform::ListFolder(m_folder, names, errorText))
+            return false;
+        m_names = std::move(names);
+    }
     number = 1;
-    for (const std::string& name : names)
+    for (const std::string& name : *m_names)
         if (const std::optional<Entry> entry = Parse(name); entry && entry->file == file && entry->number >= number) {
             number = entry->number + 1;
             highest = name;
@@ -298,6 +302,7 @@ bool CKeeper::KeepCopy(const std::string& file, const std::string& name, const p
         return false;
     copy.Keep();
     m_kept.push_back({name, file, copy.Facts().device, copy.Facts().inode});
+    m_names->push_back(name);
     return true;
 }
 
@@ -313,7 +318,8 @@ std::vector<fs::path> CKeeper::Unflushed() const
 {
     std::vector<fs::path> paths;
     for (const Kept& kept : m_kept)
-        paths.push_back(m_folder / PathFromText(kept.name));
+        if (!kept.onDisk)
+            paths.push_back(m_folder / PathFromText(kept.name));
     if (!m_kept.empty())
         paths.push_back(m_folder);
     if (!m_kept.empty() && m_created)
@@ -340,6 +346,7 @@ void CKeeper::Discard()
     if (!m_kept.empty())
         platform::SyncFolder(m_folder, error);
     m_kept.clear();
+    m_names.reset();
     // A history this write made for nothing goes again; an emptied older one stays.
     if (m_created && platform::RemoveFolder(m_folder, error))
         platform::SyncFolder(m_gameFolder, error);

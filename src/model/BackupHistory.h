@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,15 +85,19 @@ public:
     // is flushed: see Unflushed. A file that is not one of the game's has no
     // history: true, nothing kept. On failure every state this keeper kept
     // is removed again, and the folder if it made it; errorText tells why.
+    // onDisk: source's content is known to be on the disk already (this
+    // process wrote and flushed it), so a second name of it needs only the
+    // folder flushed.
     bool Keep(const std::string& fileName, const fs::path& source, const platform::FileFacts& facts,
-              std::span<const std::uint8_t> bytes, std::string& errorText);
+              std::span<const std::uint8_t> bytes, std::string& errorText, bool onDisk = false);
     // True when a state this keeper kept of fileName is the very file facts
     // describe (a second name of it).
     bool Holds(const std::string& fileName, const platform::FileFacts& facts) const;
     // What must reach the disk before any file is replaced, for the states to
     // be there after a crash: each state kept (a flush through a second name
-    // flushes the file), the history folder, and the game folder when the
-    // history folder is new. Empty when nothing was kept.
+    // flushes the file) but those already on the disk, the history folder,
+    // and the game folder when the history folder is new. Empty when nothing
+    // was kept.
     std::vector<fs::path> Unflushed() const;
     // Flushes those one after another; on failure as Keep.
     bool Sync(std::string& errorText);
@@ -109,10 +114,11 @@ private:
         std::string file;   // the game's name of the file it is a state of
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
+        bool onDisk = false;   // a second name of a file whose content was flushed before
     };
 
     bool MakeReady(std::string& errorText);
-    bool NextNumber(const std::string& file, std::uint64_t& number, std::string& highest, std::string& errorText) const;
+    bool NextNumber(const std::string& file, std::uint64_t& number, std::string& highest, std::string& errorText);
     bool KeepCopy(const std::string& file, const std::string& name, const platform::FileFacts& facts,
                   std::span<const std::uint8_t> bytes, std::string& errorText);
 
@@ -121,6 +127,9 @@ private:
     bool m_ready = false;
     bool m_created = false;   // the history folder was made by this keeper
     std::vector<Kept> m_kept;
+    // The history folder's names, read once per keeper (the folder lock keeps
+    // other writers of ours out) and grown by each state kept.
+    std::optional<std::vector<std::string>> m_names;
 };
 
 // Removes what a writer killed while keeping a state left behind (the state

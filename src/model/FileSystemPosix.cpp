@@ -1,6 +1,8 @@
 // The model's file-system calls on POSIX systems.
 #include "model/FileSystem.h"
 
+#include "model/RunTogether.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -413,7 +415,7 @@ bool Flush(const fs::path& path, std::string& errorText)
 
 bool FlushTogether(const std::vector<fs::path>& paths, std::string& errorText)
 {
-    // Everything is opened here, and each flush but the first waits in a
+    // Everything is opened here, and the flushes wait together, each in a
     // thread of its own: a flush mostly waits for the disk, and the waits
     // overlap only when they are issued together.
     std::vector<std::unique_ptr<CDescriptor>> fds;
@@ -425,19 +427,7 @@ bool FlushTogether(const std::vector<fs::path>& paths, std::string& errorText)
         }
     }
     std::vector<int> errors(paths.size(), 0);
-    const auto flush = [&](std::size_t i) { errors[i] = ::fsync(fds[i]->Get()) == 0 ? 0 : errno; };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < paths.size(); ++i) {
-            try {
-                threads.emplace_back(flush, i);
-            } catch (const std::system_error&) {
-                flush(i);   // no thread to spare: one after another
-            }
-        }
-        if (!paths.empty())
-            flush(0);
-    }
+    run_together::Run(paths.size(), [&](std::size_t i) { errors[i] = ::fsync(fds[i]->Get()) == 0 ? 0 : errno; });
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (errors[i] != 0) {
             errorText = CannotFlush(paths[i], errors[i]);

@@ -4,6 +4,7 @@
 #include "model/SafeWrite.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -34,6 +35,29 @@ std::set<fs::path>& HandledFiles()
 {
     static std::set<fs::path> files;
     return files;
+}
+
+// The file this process last wrote and flushed at each name, and a hash of
+// what it held then. A file found as it was left needs no flush of its own to
+// be kept as a history state: its content is on the disk, only the state's
+// new name is not.
+struct FlushedFile {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t hash = 0;
+};
+
+std::map<fs::path, FlushedFile>& FlushedFiles()
+{
+    static std::map<fs::path, FlushedFile> files;
+    return files;
+}
+
+bool IsOnDisk(const fs::path& target, const platform::FileFacts& facts, const Bytes& bytes)
+{
+    const auto found = FlushedFiles().find(target);
+    return found != FlushedFiles().end() && found->second.device == facts.device
+           && found->second.inode == facts.inode && found->second.hash == HashBytes(bytes);
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -83,6 +107,7 @@ struct CWriteGroup::Pending {
     std::string shown;   // the path as the caller named it, for messages (UTF-8)
     fs::path path;
     Bytes content;
+    std::uint64_t contentHash = 0;
     CFileStamp* stamp = nullptr;
 
     // Found out at commit:
@@ -111,6 +136,7 @@ void CWriteGroup::Add(const fs::path& path, std::span<const std::uint8_t> head,
     pending.path = path;
     pending.content.assign(head.begin(), head.end());
     pending.content.insert(pending.content.end(), rest.begin(), rest.end());
+    pending.contentHash = HashBytes(pending.content);
     pending.stamp = stamp;
     m_pending.push_back(std::move(pending));
 }
@@ -161,7 +187,7 @@ std::string Inspect(CWriteGroup::Pending& p, const fs::path& folder, bool& chang
     // file read earlier) what it held then: an untouched file is never
     // written back over what another program saved since.
     if (p.current == p.content
-        || (p.StampKnown() && p.content.size() == p.stamp->size && HashBytes(p.content) == p.stamp->hash)) {
+        || (p.StampKnown() && p.content.size() == p.stamp->size && p.contentHash == p.stamp->hash)) {
         p.skip = true;
         return {};
     }
@@ -189,7 +215,7 @@ std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
     p.entry.fresh = PathText(p.fresh->Path().filename());
     p.entry.existed = p.existed;
     p.entry.newSize = p.content.size();
-    p.entry.newHash = HashBytes(p.content);
+    p.entry.newHash = p.contentHash;
     if (p.existed) {
         p.entry.kept = platform::RandomName("." + name + ".", write_journal::kKeptSuffix);
         if (!HandledFiles().contains(p.target)) {
@@ -430,7 +456,9 @@ CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles change
     // present content: harmless.
     backup_history::CKeeper history(folder);
     for (const Pending* p : toWrite)
-        if (p->existed && !history.Keep(PathText(p->target.filename()), p->target, p->facts, p->current, error)) {
+        if (p->existed
+            && !history.Keep(PathText(p->target.filename()), p->target, p->facts, p->current, error,
+                             IsOnDisk(p->target, p->facts, p->current))) {
             m_errorText = "Cannot write " + p->shown + ": " + error + ". No file was changed.";
             return CommitResult::Failed;
         }
@@ -552,6 +580,7 @@ CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles change
                 platform::Remove(kept, error);
         }
         HandledFiles().insert(p->target);
+        FlushedFiles()[p->target] = {p->fresh->Facts().device, p->fresh->Facts().inode, p->entry.newHash};
         UpdateStamp(*p, p->fresh->Facts(), p->entry.newHash);
     }
     write_journal::Remove(folder, error);
@@ -603,6 +632,7 @@ void KeepNoBackupOf(const fs::path& path)
 void ResetBackupsForTesting()
 {
     HandledFiles().clear();
+    FlushedFiles().clear();
 }
 
 void SetHistoryLimitsForTesting(std::size_t perFile, std::uint64_t totalBytes)

@@ -9,8 +9,8 @@
 // floor, which reads the same bytes and writes them durably with nothing
 // else (temporary file, fsync, rename). At the end it prints the ratio of the
 // two medians; the target is 1.5 or less. With --save-once=model or
-// --save-once=floor it makes one such save and exits, for counting its system
-// calls (tools/bench.sh runs it under strace -c). The model keeps a .bak of each file
+// --save-once=floor it makes one such save and exits (KIND:N makes N), for
+// counting its system calls (tools/bench.sh runs it under strace -c). The model keeps a .bak of each file
 // the first time it overwrites it in a process; that happens once before the
 // timing starts, so both sides are measured in the steady state.
 #include <benchmark/benchmark.h>
@@ -190,12 +190,16 @@ int main(int argc, char** argv)
                                                    + " bytes)")
                   << ", " << g_files.common << " (" << fs::file_size(g_files.common) << " bytes)\n";
         if (!once.empty()) {
-            if (once == "model")
-                LoadAndSaveThroughModel(g_files);
-            else if (once == "floor")
-                LoadAndSaveFloor(g_files);
-            else
+            // KIND or KIND:N, N saves one after another: the first save of a
+            // file in a process keeps more, so a count of N=2 less N=1 is a
+            // save in the steady state.
+            const std::size_t colon = once.find(':');
+            const int saves = colon == std::string::npos ? 1 : std::stoi(once.substr(colon + 1));
+            const std::string kind = once.substr(0, colon);
+            if (kind != "model" && kind != "floor")
                 throw std::runtime_error("--save-once takes model or floor, not " + once);
+            for (int i = 0; i < saves; ++i)
+                kind == "model" ? LoadAndSaveThroughModel(g_files) : LoadAndSaveFloor(g_files);
             std::error_code ec;
             fs::remove_all(g_files.folder, ec);
             return 0;
