@@ -1,5 +1,6 @@
 // The model's file-system calls on POSIX systems.
 #include "model/FileSystem.h"
+#include "model/SharedFolderLocks.h"
 
 #include "model/RunTogether.h"
 
@@ -548,29 +549,7 @@ bool ListFolder(const fs::path& folder, std::vector<std::string>& names, std::st
     return true;
 }
 
-namespace {
-
-// The locks of this process that other Acquire calls in it share, by the
-// device and inode of their folder, however the folder was named.
-struct SharedLock {
-    int fd = -1;
-    int holders = 0;
-};
-using FolderId = std::pair<std::uint64_t, std::uint64_t>;
-
-std::mutex& SharedLocksMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<FolderId, SharedLock>& SharedLocks()
-{
-    static std::map<FolderId, SharedLock> locks;
-    return locks;
-}
-
-} // namespace
+using namespace shared_locks;
 
 CFolderLock::~CFolderLock()
 {

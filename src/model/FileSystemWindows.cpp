@@ -2,6 +2,7 @@
 // API so that a game folder with any characters in its path works (a narrow
 // path would go through the ANSI code page and lose Hangul on most systems).
 #include "model/FileSystem.h"
+#include "model/SharedFolderLocks.h"
 
 #include "model/PathText.h"
 
@@ -625,29 +626,7 @@ std::string LocalTimeText()
     return text;
 }
 
-namespace {
-
-// The locks of this process that other Acquire calls in it share, by the
-// volume and file index of their folder, however the folder was named.
-struct SharedLock {
-    int fd = -1;
-    int holders = 0;
-};
-using FolderId = std::pair<std::uint64_t, std::uint64_t>;
-
-std::mutex& SharedLocksMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<FolderId, SharedLock>& SharedLocks()
-{
-    static std::map<FolderId, SharedLock> locks;
-    return locks;
-}
-
-} // namespace
+using namespace shared_locks;
 
 CFolderLock::~CFolderLock()
 {

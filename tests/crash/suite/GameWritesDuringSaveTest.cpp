@@ -202,11 +202,7 @@ class GameWritesDuringSave : public ::testing::TestWithParam<RaceCase> {
 protected:
     void SetUp() override
     {
-        static const std::string whyNot = [] {
-            model_test::CTempFolder probe;
-            return WhyNoStrace(TALVENOR_BIN_DIR "/crash_save_driver", probe.Path());
-        }();
-        if (!whyNot.empty())
+        if (const std::string& whyNot = WhyNoTracing(); !whyNot.empty())
             GTEST_SKIP() << whyNot;
     }
 };

@@ -37,11 +37,7 @@ class NoHardLinks : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        static const std::string whyNot = [] {
-            model_test::CTempFolder probe;
-            return WhyNoStrace(TALVENOR_BIN_DIR "/crash_save_driver", probe.Path());
-        }();
-        if (!whyNot.empty())
+        if (const std::string& whyNot = WhyNoTracing(); !whyNot.empty())
             GTEST_SKIP() << whyNot;
     }
 

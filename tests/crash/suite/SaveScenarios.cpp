@@ -195,6 +195,15 @@ const std::vector<Scenario>& Scenarios()
     return scenarios;
 }
 
+const std::string& WhyNoTracing()
+{
+    static const std::string whyNot = [] {
+        model_test::CTempFolder probe;
+        return WhyNoStrace(TALVENOR_BIN_DIR "/crash_save_driver", probe.Path());
+    }();
+    return whyNot;
+}
+
 const Scenario& ScenarioNamed(const std::string& name)
 {
     static const std::vector<Scenario> others = {

@@ -71,6 +71,10 @@ const Baseline* BaselineOf(const Scenario& scenario, std::string& problem);
 // strace shows paths that way).
 RunPaths CopyPrepared(const Baseline& baseline, const fs::path& root);
 
+// Why the saves cannot be traced here (no strace, or no tracing allowed),
+// found out once; empty when they can. Each suite skips with it.
+const std::string& WhyNoTracing();
+
 // Runs command under strace (given with its options) in paths.root.
 ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,
                         const RunPaths& paths);
