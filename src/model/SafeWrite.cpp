@@ -13,6 +13,7 @@
 #include "model/NewFileFacts.h"
 #include "model/PathText.h"
 #include "model/SafeWriteTesting.h"
+#include "model/SaveSteps.h"
 #include "model/WriteJournal.h"
 
 namespace fs = std::filesystem;
@@ -293,21 +294,23 @@ Bytes WrittenMeanwhile(const CWriteGroup::Pending& p, const fs::path& folder, pl
     return kept.empty() ? Bytes{0} : kept;
 }
 
-// Puts back every file replaced so far. Returns the files it could not.
-std::vector<std::string> RollBack(std::vector<CWriteGroup::Pending*>& replaced, CWriteGroup::Pending* failing,
-                                  const fs::path& folder)
+// Puts back every file replaced so far, the last one first, and removes the
+// kept name of the file the commit stopped at (failing; null when it stopped
+// after every rename). Returns the files it could not put back.
+std::vector<std::string> RollBack(const std::vector<CWriteGroup::Pending*>& replaced,
+                                  const CWriteGroup::Pending* failing, const fs::path& folder)
 {
+    std::vector<save_steps::Undo> files;
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+        files.push_back({&(*it)->entry, save_steps::Undo::Known::Replaced, {}});
+    if (failing)
+        files.push_back({&failing->entry, save_steps::Undo::Known::Kept, {}});
+    const std::vector<save_steps::UndoResult> results =
+        save_steps::RollBack(folder, files, save_steps::OnFailure::GoOn);
     std::vector<std::string> stuck;
-    std::string error;
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-        CWriteGroup::Pending& p = **it;
-        const bool undone = p.existed ? platform::Rename(folder / PathFromText(p.entry.kept), p.target, error)
-                                      : platform::Remove(p.target, error);
-        if (!undone)
-            stuck.push_back(p.shown + " (" + error + ")");
-    }
-    if (failing && failing->existed)
-        platform::Remove(folder / PathFromText(failing->entry.kept), error);
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        if (results[i].what == save_steps::Undone::CannotPutBack)
+            stuck.push_back(replaced[replaced.size() - 1 - i]->shown + " (" + results[i].error + ")");
     return stuck;
 }
 
@@ -573,12 +576,8 @@ CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles change
     platform::SyncFolder(folder, error);
 
     // The save is in place; only now may an older backup give way.
+    save_steps::Finish(folder, entries);
     for (Pending* p : toWrite) {
-        if (p->existed) {
-            const fs::path kept = folder / PathFromText(p->entry.kept);
-            if (p->entry.backup.empty() || !platform::Rename(kept, folder / PathFromText(p->entry.backup), error))
-                platform::Remove(kept, error);
-        }
         HandledFiles().insert(p->target);
         FlushedFiles()[p->target] = {p->fresh->Facts().device, p->fresh->Facts().inode, p->entry.newHash};
         UpdateStamp(*p, p->fresh->Facts(), p->entry.newHash);

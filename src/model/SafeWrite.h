@@ -41,6 +41,31 @@ enum class CommitResult {
 // A file whose new content equals what is on disk is not rewritten, and its
 // backup and history are left alone. Nothing but the save files, their
 // backups and the history is left in the folder.
+//
+// After a crash, the next writer of the folder (a commit, or
+// RecoverInterruptedSave at the next start) does this, by where the commit
+// stopped as its files show it (tests/crash kills a save at each of its
+// system calls, and kills and fails one at the same rename side by side):
+//
+//   commit stopped                          | the next run                                      | says so
+//   ----------------------------------------+---------------------------------------------------+--------
+//   inspecting, writing new contents,       | removes the new contents (leftovers, no journal); | no
+//   keeping history states                  | states kept so far stay, each equal to its file   |
+//   journal written (whole or torn) and     | drops the journal and the leftovers: no file      | no
+//   flushed, late check; no file renamed    | holds its new content; the states stay            |
+//   some files renamed (each one's kept     | rolls back (save_steps::RollBack, as a failed     | "undone",
+//   name made first), or a roll-back after  | commit does): a file holding its new content gets | naming
+//   a failed rename or a game's write       | its kept content back, other kept names go        | them
+//   every file renamed, .bak not yet (or    | finishes (save_steps::Finish, as the commit does):| "finished"
+//   only some) made                         | each kept content becomes NAME.bak                |
+//   journal removed, history not pruned     | nothing: the save is whole; the next commit prunes| no
+//
+// Nothing is renamed before the new contents, the states and the journal are
+// on the disk, so a power cut is one of these rows too. A file that holds
+// neither its new nor its kept content was written by another program since
+// and is left as it is; one whose kept content is gone keeps the new one
+// (both are named). The recovery itself may stop anywhere: its journal stays
+// until it is done, and the run after it goes on from there.
 class CWriteGroup {
 public:
     CWriteGroup();

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "model/FileStamp.h"
 #include "model/FileSystem.h"
 #include "model/PathText.h"
+#include "model/SaveSteps.h"
 
 namespace write_journal {
 
@@ -88,44 +88,6 @@ bool Parse(const std::string& text, std::vector<Entry>& entries)
     return false;   // no end line: torn while it was written
 }
 
-// What a file holds, as far as recovery needs to know. A file that cannot be
-// read because of an I/O error is not taken for anything: recovery then
-// decides nothing and keeps the journal for a later attempt.
-struct Look {
-    bool read = false;      // false: an error stood in the way
-    bool present = false;
-    platform::Bytes bytes;  // empty for something that is no save file (a pipe, a huge file)
-};
-
-Look LookInto(const fs::path& path, std::string& problem)
-{
-    Look look;
-    platform::FileFacts facts;
-    std::string error;
-    switch (platform::ReadRegularFile(path, kMaxSaveFileSize, false, look.bytes, facts, error)) {
-    case platform::ReadStatus::Ok:
-        look.present = true;
-        break;
-    case platform::ReadStatus::Missing:
-        break;
-    case platform::ReadStatus::NotRegular:
-    case platform::ReadStatus::TooLarge:
-        look.present = true;
-        look.bytes.clear();
-        break;
-    case platform::ReadStatus::Failed:
-        problem = "cannot read " + PathText(path.filename()) + ": " + error;
-        return look;
-    }
-    look.read = true;
-    return look;
-}
-
-bool HoldsNewContent(const Look& look, const Entry& entry)
-{
-    return look.present && look.bytes.size() == entry.newSize && HashBytes(look.bytes) == entry.newHash;
-}
-
 void RemoveLeftovers(const fs::path& folder)
 {
     std::string ignored;
@@ -134,56 +96,44 @@ void RemoveLeftovers(const fs::path& folder)
             platform::Remove(folder / PathFromText(name), ignored);
 }
 
-// Every file holds the new content: only the kept contents are left to
-// put where they belong.
-void Complete(const fs::path& folder, const std::vector<Entry>& entries, Recovery& recovery)
+// Every file holds the new content: the save is finished as a commit finishes it.
+void Finish(const fs::path& folder, const std::vector<Entry>& entries, Recovery& recovery)
 {
-    std::string error;
-    for (const Entry& entry : entries) {
-        // A backup that cannot take the kept content is skipped: the save
-        // itself is whole, and an older backup is still a good one. A kept
-        // content already moved is simply not there any more.
-        if (entry.existed
-            && (entry.backup.empty()
-                || !platform::Rename(folder / PathFromText(entry.kept), folder / PathFromText(entry.backup), error)))
-            platform::Remove(folder / PathFromText(entry.kept), error);
+    save_steps::Finish(folder, entries);
+    for (const Entry& entry : entries)
         recovery.completed.push_back(entry.target);
-    }
 }
 
-// Undoes every replacement the journal names. Stops at the first thing it
-// cannot find out or do (the journal then stays, and a later attempt goes
-// on from there: each step leaves a state this function reads right).
-void RollBack(const fs::path& folder, const std::vector<Entry>& entries, const std::vector<Look>& targets,
-              Recovery& recovery)
+// Undoes the save as a failed commit does, deciding by each file's content
+// which ones it replaced. Stops at the first thing it cannot find out or do
+// (the journal then stays, and a later attempt goes on from there).
+void RollBack(const fs::path& folder, const std::vector<save_steps::Undo>& files, Recovery& recovery)
 {
-    std::string error;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        const fs::path target = folder / PathFromText(entry.target);
-        const fs::path kept = folder / PathFromText(entry.kept);
-        const Look previous = entry.existed ? LookInto(kept, recovery.problem) : Look{true, false, {}};
-        if (!previous.read)
-            return;
-        if (!HoldsNewContent(targets[i], entry)) {
-            // Never replaced (it still holds what was kept), or written by
-            // another program since: either way not ours to undo.
-            if (previous.present) {
-                if (targets[i].bytes != previous.bytes)
-                    recovery.untouched.push_back(entry.target);
-                platform::Remove(kept, error);
-            }
-            continue;
+    using save_steps::Undone;
+    const std::vector<save_steps::UndoResult> results =
+        save_steps::RollBack(folder, files, save_steps::OnFailure::Stop);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& target = files[i].entry->target;
+        switch (results[i].what) {
+        case Undone::PutBack:
+            recovery.rolledBack.push_back(target);
+            break;
+        case Undone::WrittenSince:
+            recovery.untouched.push_back(target);
+            break;
+        case Undone::Lost:
+            recovery.lost.push_back(target);
+            break;
+        case Undone::CannotRead:
+            recovery.problem = results[i].error;
+            break;
+        case Undone::CannotPutBack:
+            recovery.problem = "cannot put back " + target + ": " + results[i].error;
+            break;
+        case Undone::NotReplaced:
+        case Undone::NotReached:
+            break;
         }
-        if (entry.existed && !previous.present) {
-            recovery.lost.push_back(entry.target);   // nothing left to put back
-            continue;
-        }
-        if (!(entry.existed ? platform::Rename(kept, target, error) : platform::Remove(target, error))) {
-            recovery.problem = "cannot put back " + entry.target + ": " + error;
-            return;
-        }
-        recovery.rolledBack.push_back(entry.target);
     }
 }
 
@@ -233,19 +183,20 @@ Recovery RecoverFolder(const fs::path& folder)
         // A torn journal was never followed by a replacement: the files are
         // as they were, and only the leftovers go.
         if (read == platform::ReadStatus::Ok && Parse(std::string(bytes.begin(), bytes.end()), entries)) {
-            std::vector<Look> targets;
+            std::vector<save_steps::Undo> files;
             for (const Entry& entry : entries) {
-                targets.push_back(LookInto(folder / PathFromText(entry.target), recovery.problem));
-                if (!targets.back().read)
+                files.push_back({&entry, save_steps::Undo::Known::ByContent,
+                                 save_steps::LookInto(folder / PathFromText(entry.target), recovery.problem)});
+                if (!files.back().target.read)
                     return recovery;   // the journal stays for the next attempt
             }
             bool allNew = true;
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                allNew = allNew && HoldsNewContent(targets[i], entries[i]);
+            for (const save_steps::Undo& file : files)
+                allNew = allNew && save_steps::HoldsNewContent(file.target, *file.entry);
             if (allNew)
-                Complete(folder, entries, recovery);
+                Finish(folder, entries, recovery);
             else
-                RollBack(folder, entries, targets, recovery);
+                RollBack(folder, files, recovery);
             if (!recovery.problem.empty())
                 return recovery;   // the journal stays for the next attempt
             platform::SyncFolder(folder, error);

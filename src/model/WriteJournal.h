@@ -53,9 +53,10 @@ struct Recovery {
     }
 };
 
-// Finishes or undoes the save a journal in folder describes, and removes
-// what a killed writer left behind (its new and kept contents). The caller
-// holds the folder's write lock.
+// Finishes or undoes the save a journal in folder describes, with the very
+// steps a commit takes (model/SaveSteps.h), and removes what a killed writer
+// left behind (its new and kept contents). The caller holds the folder's
+// write lock.
 Recovery RecoverFolder(const fs::path& folder);
 
 } // namespace write_journal
