@@ -1,6 +1,6 @@
 // The bounds the game sets on the values a user edits. The model stores what
-// it is given; the pages and dialogs that store a value, and the command-line
-// import that checks one, hold it to these.
+// it is given; the field table (FieldRules.h) turns these into each field's
+// allowed values, and the pages and dialogs that store a value hold it to them.
 #pragma once
 
 // Slot file.

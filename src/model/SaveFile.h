@@ -2,7 +2,8 @@
 // accessors address in place, and the rest of the file kept verbatim.
 //
 // Accessors never validate or clamp values: a setter stores the low 8, 16 or
-// 32 bits it is given; limits belong to the pages that store the values.
+// 32 bits it is given. The values each field may hold are in the field table
+// (FieldTable.h); the pages, the import and the check hold values to them.
 // Indices are trusted too, but a byte outside the head (or of an empty object)
 // reads as 0 and is never written, so no call can touch memory outside the
 // buffers.
