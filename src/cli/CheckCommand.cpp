@@ -8,10 +8,10 @@
 
 #include <optional>
 
-#include "CheckRules.h"
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "SaveDocument.h"
+#include "model/FieldCheck.h"
 #include "model/FileRead.h"
 #include "text/PathString.h"
 
@@ -41,80 +41,64 @@ std::optional<Sibling> SiblingOf(const QString& path)
                    !match.captured(4).isEmpty()};
 }
 
-enum class SiblingState { Loaded, Missing, Unreadable };
-
-SiblingState LoadSibling(const Sibling& sibling, SaveKind kind, SaveDocument& document)
+OtherFile LoadSibling(const Sibling& sibling, SaveKind kind, SaveDocument& document)
 {
     const QFileInfo info(sibling.path);
     if (!info.exists() && !info.isSymLink())
-        return SiblingState::Missing;
+        return OtherFile::Missing;
     QString errorText;
-    return LoadSaveDocument(sibling.path, kind, document, errorText) ? SiblingState::Loaded : SiblingState::Unreadable;
+    return LoadSaveDocument(sibling.path, kind, document, errorText) ? OtherFile::Loaded : OtherFile::Unreadable;
 }
 
-QString MissingOrUnreadable(SiblingState state)
+// A battle under way must have its battle file beside the slot file.
+void CheckBattleFilePresent(const CSaveFile& slot, const QString& path, FieldFindings& findings)
 {
-    return state == SiblingState::Missing ? QStringLiteral("is missing") : QStringLiteral("cannot be read");
-}
-
-// A battle under way is kept in the slot's battle file; without it neither
-// the game nor the editor can show the battle.
-void CheckBattleFilePresent(const CSaveFile& slot, const QString& path, CheckFindings& findings)
-{
-    if (slot.GetBattlePhase() != kPhaseBattle)
+    if (!HasBattleUnderWay(slot))
         return;
     const std::optional<Sibling> sibling = SiblingOf(path);
     if (!sibling)
         return;
     SaveDocument battle;
-    const SiblingState state = LoadSibling(*sibling, SaveKind::Battle, battle);
-    if (state == SiblingState::Loaded || (sibling->backup && state == SiblingState::Missing))
+    const OtherFile state = LoadSibling(*sibling, SaveKind::Battle, battle);
+    if (state == OtherFile::Loaded || (sibling->backup && state == OtherFile::Missing))
         return;
-    findings.push_back({QStringLiteral("battlePhase"), QJsonValue(slot.GetBattlePhase()),
-                        QStringLiteral("a battle under way, but its battle file %1 %2")
-                            .arg(sibling->path, MissingOrUnreadable(state))});
+    findings.push_back(MissingBattleFile(slot, sibling->path.toStdString(), state));
 }
 
-// A battle file belongs to the slot file of its number, which must have the
-// battle under way; the units are then held to its officers' full HP and MP.
-CheckFindings CheckBattleDocument(const CSaveFile& battle, const QString& path)
+// A battle file is checked against the slot file of its number beside it.
+FieldFindings CheckBattleDocument(const SaveDocument& battle, const QString& path)
 {
-    CheckFindings findings;
+    FieldFindings findings;
     SaveDocument slot;
     BattleOwner owner;
     if (const std::optional<Sibling> sibling = SiblingOf(path)) {
-        const SiblingState state = LoadSibling(*sibling, SaveKind::Slot, slot);
-        if (state == SiblingState::Loaded && slot.file.GetBattlePhase() == kPhaseBattle)
-            owner = {&slot.file, sibling->path};
-        else if (state == SiblingState::Loaded)
-            findings.push_back({QString(), QJsonValue(QJsonValue::Null),
-                                QStringLiteral("its slot file %1 has no battle under way (battlePhase %2)")
-                                    .arg(sibling->path)
-                                    .arg(slot.file.GetBattlePhase())});
-        else if (!(sibling->backup && state == SiblingState::Missing))
-            findings.push_back({QString(), QJsonValue(QJsonValue::Null),
-                                QStringLiteral("its slot file %1 %2").arg(sibling->path, MissingOrUnreadable(state))});
+        const OtherFile state = LoadSibling(*sibling, SaveKind::Slot, slot);
+        if (state == OtherFile::Loaded && HasBattleUnderWay(slot.file))
+            owner = {&slot.file, sibling->path.toStdString()};
+        else if (state == OtherFile::Loaded)
+            findings.push_back(SlotWithoutBattle(slot.file, sibling->path.toStdString()));
+        else if (!(sibling->backup && state == OtherFile::Missing))
+            findings.push_back(MissingSlotFile(sibling->path.toStdString(), state));
     }
-    const CheckFindings fields = CheckBattleFields(battle, owner);
+    const FieldFindings fields = CheckFields(battle, owner);
     findings.insert(findings.end(), fields.begin(), fields.end());
     return findings;
 }
 
-CheckFindings CheckDocument(const SaveDocument& document, const QString& path)
+FieldFindings CheckDocument(const SaveDocument& document, const QString& path)
 {
     switch (document.kind) {
     case SaveKind::Slot: {
-        CheckFindings findings = CheckSlotFields(document.file);
+        FieldFindings findings = CheckFields(document);
         CheckBattleFilePresent(document.file, path, findings);
         return findings;
     }
     case SaveKind::Battle:
-        return CheckBattleDocument(document.file, path);
+        return CheckBattleDocument(document, path);
     case SaveKind::Common:
-        // Every byte of the endings and the catalogue reads as seen or not.
         break;
     }
-    return {};
+    return CheckFields(document);
 }
 
 enum class Loaded { Document, FreeSlot, Unreadable };
@@ -137,17 +121,22 @@ Loaded LoadForCheck(const QString& path, SaveKind kind, SaveDocument& document, 
                                                                                       : Loaded::Unreadable;
 }
 
-QString FindingLine(const QString& file, const CheckFinding& finding)
+QString FindingLine(const QString& file, const FieldFinding& finding)
 {
-    if (finding.path.isEmpty())
-        return QStringLiteral("%1: %2\n").arg(file, finding.rule);
+    const QString rule = QString::fromStdString(finding.rule);
+    if (finding.path.empty())
+        return QStringLiteral("%1: %2\n").arg(file, rule);
     return QStringLiteral("%1: %2: %3 is %4\n")
-        .arg(file, finding.path, QString::number(finding.value.toInteger()), finding.rule);
+        .arg(file, QString::fromStdString(finding.path), QString::number(finding.value.value_or(0)), rule);
 }
 
-QJsonObject FindingObject(const QString& file, const CheckFinding& finding)
+QJsonObject FindingObject(const QString& file, const FieldFinding& finding)
 {
-    return {{"file", file}, {"path", finding.path}, {"value", finding.value}, {"rule", finding.rule}};
+    const QJsonValue value = finding.value ? QJsonValue(qint64(*finding.value)) : QJsonValue(QJsonValue::Null);
+    return {{"file", file},
+            {"path", QString::fromStdString(finding.path)},
+            {"value", value},
+            {"rule", QString::fromStdString(finding.rule)}};
 }
 
 } // namespace
@@ -174,15 +163,15 @@ int RunCheck(const QStringList& paths, CheckFormat format)
             unreadable = true;
             continue;
         }
-        const CheckFindings findings = CheckDocument(document, path);
+        const FieldFindings findings = CheckDocument(document, path);
         found = found || !findings.empty();
         if (format == CheckFormat::Json) {
-            for (const CheckFinding& finding : findings)
+            for (const FieldFinding& finding : findings)
                 json.append(FindingObject(path, finding));
             continue;
         }
         QString lines;
-        for (const CheckFinding& finding : findings)
+        for (const FieldFinding& finding : findings)
             lines += FindingLine(path, finding);
         PrintOutput(lines);
     }

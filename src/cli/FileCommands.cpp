@@ -8,7 +8,6 @@
 
 #include "ConsoleOutput.h"
 #include "ExitCode.h"
-#include "FieldRegions.h"
 #include "FolderRecovery.h"
 #include "ImportKinds.h"
 #include "JsonDuplicateKeys.h"
@@ -21,8 +20,8 @@ namespace {
 QSet<QString> TopLevelKeys(SaveKind kind)
 {
     QSet<QString> keys;
-    for (const FieldRegion& region : FieldRegions(kind))
-        keys.insert(region.path.section(u'.', 0, 0).section(u'[', 0, 0));
+    for (const FieldNode& member : FileFields(kind).members)
+        keys.insert(QString::fromLatin1(member.key.data(), qsizetype(member.key.size())));
     return keys;
 }
 

@@ -1,10 +1,10 @@
 // Import into a battle file: turn, season, weather and the unit records.
 #include "ImportKinds.h"
 
-#include "ImportRanges.h"
+#include "model/FieldRules.h"
 #include "SaveListings.h"
 
-using namespace import_ranges;
+using namespace field_rules;
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "ImportRanges.h"
+#include "model/FieldRules.h"
 #include "SaveListings.h"
 
-using namespace import_ranges;
+using namespace field_rules;
 
 namespace {
 

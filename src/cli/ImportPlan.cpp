@@ -29,13 +29,13 @@ void CImportPlan::Fail(const QString& key, const QString& problem)
 
 void CImportPlan::Fail(const QString& key, qint64 value, const CAllowedValues& allowed)
 {
-    Fail(key, QStringLiteral("%1 is out of range %2").arg(value).arg(allowed.Text()));
+    Fail(key, QStringLiteral("%1 is out of range %2").arg(value).arg(QString::fromStdString(allowed.Text())));
 }
 
 void CImportPlan::FailTied(const QString& key, const CAllowedValues& allowed, qint64 suggested,
                            const QString& cause)
 {
-    m_problems << QStringLiteral("%1 must be %2: %3").arg(key, allowed.Text(), m_addHint(key, suggested, cause));
+    m_problems << QStringLiteral("%1 must be %2: %3").arg(key, QString::fromStdString(allowed.Text()), m_addHint(key, suggested, cause));
 }
 
 void CImportPlan::AddEdit(std::function<void()> edit)

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "AllowedValues.h"
+#include "model/AllowedValues.h"
 
 class CImportPlan {
 public:

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "ImportRanges.h"
+#include "model/FieldRules.h"
 #include "SaveListings.h"
 #include "model/GameLimits.h"
 
-using namespace import_ranges;
+using namespace field_rules;
 
 namespace {
 
@@ -59,10 +59,10 @@ void CheckNewWarehouseItem(const GivenItem& item, CImportPlan& plan)
     }
     if (item.code >= kFirstAccessoryCode)
         return;
-    if (!WarehouseLevel().Contains(item.level))
-        plan.Fail(item.path + QStringLiteral(".level"), item.level, WarehouseLevel());
-    if (!WarehouseExp().Contains(item.exp))
-        plan.Fail(item.path + QStringLiteral(".exp"), item.exp, WarehouseExp());
+    if (!WarehouseLevel(int(item.code)).Contains(item.level))
+        plan.Fail(item.path + QStringLiteral(".level"), item.level, WarehouseLevel(int(item.code)));
+    if (!WarehouseExp(int(item.code)).Contains(item.exp))
+        plan.Fail(item.path + QStringLiteral(".exp"), item.exp, WarehouseExp(int(item.code)));
 }
 
 // An array equal to the warehouse as listed leaves the warehouse as it is
@@ -75,7 +75,7 @@ void PlanWarehouse(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
         return;
     const QString path = fields.KeyPath("warehouse");
     if (!WarehouseItemCount().Contains(array->size())) {
-        plan.Fail(path, QStringLiteral("%1 items is out of range %2").arg(array->size()).arg(WarehouseItemCount().Text()));
+        plan.Fail(path, QStringLiteral("%1 items is out of range %2").arg(array->size()).arg(QString::fromStdString(WarehouseItemCount().Text())));
         return;
     }
     std::vector<GivenItem> given;
@@ -134,7 +134,7 @@ void PlanLevelAndExp(CJsonFields& fields, int i, CSaveFile& file, CImportPlan& p
     }
     const CAllowedValues& allowedExp = OfficerExp(int(level));
     if (!allowedExp.Contains(exp)) {
-        FailOrTied(fields, "exp", exp, allowedExp, level >= kMaxOfficerLevel ? kNoValue : 0, "level", plan);
+        FailOrTied(fields, "exp", exp, allowedExp, SuggestedOfficerExp(int(level)), "level", plan);
         return;
     }
     plan.AddEdit([&file, i, level, exp] {
@@ -167,17 +167,15 @@ void PlanEquipment(CJsonFields& officer, const char* key, int s, int i, CSaveFil
         plan.Fail(fields.KeyPath("code"), code, EquipmentCode(s));
         return;
     }
-    // An empty slot and an accessory hold no level or experience.
-    const bool valueless = s == 2 || code == kEmptyCode;
     bool allowed = true;
     const CAllowedValues& allowedLevel = EquipmentLevel(s, int(code));
     if ((codeChanged || levelChanged) && !allowedLevel.Contains(level)) {
-        FailOrTied(fields, "level", level, allowedLevel, valueless ? kNoValue : kMinItemLevel, "code", plan);
+        FailOrTied(fields, "level", level, allowedLevel, SuggestedEquipmentLevel(s, int(code)), "code", plan);
         allowed = false;
     }
     const CAllowedValues& allowedExp = EquipmentExp(s, int(code));
     if ((codeChanged || expChanged) && !allowedExp.Contains(exp)) {
-        FailOrTied(fields, "exp", exp, allowedExp, valueless ? kNoValue : 0, "code", plan);
+        FailOrTied(fields, "exp", exp, allowedExp, SuggestedEquipmentExp(s, int(code)), "code", plan);
         allowed = false;
     }
     if (!allowed)

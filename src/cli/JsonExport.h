@@ -1,12 +1,9 @@
-// Every field the model knows of a save file, as a JSON object whose keys
-// scripts rely on.
+// Every field of a save file as the field table (model/FieldTable.h) has it,
+// as a JSON object whose keys scripts rely on, with the file's kind and size.
 #pragma once
 
 #include <QJsonObject>
 
 #include "SaveDocument.h"
 
-QJsonObject ExportSlotFile(const CSaveFile& file);
-QJsonObject ExportBattleFile(const CSaveFile& file);
-QJsonObject ExportCommonFile(const CCommonFile& common);
 QJsonObject ExportSaveDocument(const SaveDocument& document);

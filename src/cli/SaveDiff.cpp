@@ -5,13 +5,17 @@
 
 #include <algorithm>
 
-#include "FieldRegions.h"
 #include "JsonExport.h"
-#include "model/NameTables.h"
+#include "model/FieldPath.h"
 
 namespace {
 
 const QString kNameKey = QStringLiteral("name");
+
+QString ElementPathText(const QString& path, qsizetype index)
+{
+    return QString::fromStdString(ElementPath(path.toStdString(), index));
+}
 
 QString Join(const QString& path, const QString& key)
 {
@@ -23,13 +27,15 @@ QString NameOf(const QJsonValue& value)
     return value.toObject().value(kNameKey).toString();
 }
 
-// Names that the export leaves out but the model has.
-QString ElementName(const QString& arrayPath, qsizetype index)
+// Names that the export leaves out but the table has (a consumable's).
+QString ElementName(SaveKind kind, const QString& arrayPath, qsizetype index)
 {
-    if (arrayPath == u"consumables" && index < kConsumableCount) {
-        const std::string_view name = GetConsumableName(int(index));
-        return QString::fromUtf8(name.data(), qsizetype(name.size()));
-    }
+    for (const FieldNode& member : FileFields(kind).members)
+        if (member.IsList() && member.elementName && arrayPath == QLatin1StringView(member.key.data(), qsizetype(member.key.size()))
+            && index < member.count) {
+            const std::string_view name = member.elementName(int(index));
+            return QString::fromUtf8(name.data(), qsizetype(name.size()));
+        }
     return {};
 }
 
@@ -41,8 +47,8 @@ QJsonValue OrNull(const QJsonValue& value)
 // Walks both exports together: objects by key, arrays by position, reporting
 // each leaf that differs; an element or member one side lacks is reported
 // whole. Names are labels, not fields, so they are never compared.
-void CompareValues(const QJsonValue& before, const QJsonValue& after, const QString& path, const QString& name,
-                   std::vector<FieldChange>& changes)
+void CompareValues(SaveKind kind, const QJsonValue& before, const QJsonValue& after, const QString& path,
+                   const QString& name, std::vector<FieldChange>& changes)
 {
     if (before.isObject() && after.isObject()) {
         const QJsonObject a = before.toObject();
@@ -57,7 +63,7 @@ void CompareValues(const QJsonValue& before, const QJsonValue& after, const QStr
         keys.removeDuplicates();
         for (const QString& key : keys)
             if (key != kNameKey)
-                CompareValues(a.value(key), b.value(key), Join(path, key), ownName, changes);
+                CompareValues(kind, a.value(key), b.value(key), Join(path, key), ownName, changes);
         return;
     }
     if (before.isArray() && after.isArray()) {
@@ -66,10 +72,10 @@ void CompareValues(const QJsonValue& before, const QJsonValue& after, const QStr
         for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
             const QJsonValue x = i < a.size() ? a.at(i) : QJsonValue(QJsonValue::Undefined);
             const QJsonValue y = i < b.size() ? b.at(i) : QJsonValue(QJsonValue::Undefined);
-            QString elementName = ElementName(path, i);
+            QString elementName = ElementName(kind, path, i);
             if (elementName.isEmpty())
                 elementName = name;
-            CompareValues(x, y, QStringLiteral("%1[%2]").arg(path).arg(i), elementName, changes);
+            CompareValues(kind, x, y, ElementPathText(path, i), elementName, changes);
         }
         return;
     }
@@ -91,12 +97,12 @@ QString RegionOf(QString path, const QSet<QString>& regionPaths)
 // For each head offset, the index of the region covering it, or -1.
 std::vector<int> RegionIndexByOffset(const std::vector<FieldRegion>& regions)
 {
-    qint64 end = 0;
+    std::int64_t end = 0;
     for (const FieldRegion& region : regions)
         end = std::max(end, region.offset + region.width);
     std::vector<int> owner(std::size_t(end), -1);
     for (std::size_t r = 0; r < regions.size(); ++r)
-        for (qint64 o = regions[r].offset; o < regions[r].offset + regions[r].width; ++o)
+        for (std::int64_t o = regions[r].offset; o < regions[r].offset + regions[r].width; ++o)
             owner[std::size_t(o)] = int(r);
     return owner;
 }
@@ -116,7 +122,7 @@ std::vector<ByteChange> UnaccountedBytes(const QByteArray& before, const QByteAr
     const std::vector<int>& owner = OwnerTable(kind);
     QSet<QString> regionPaths;
     for (const FieldRegion& region : regions)
-        regionPaths.insert(region.path);
+        regionPaths.insert(QString::fromStdString(region.path));
     QSet<QString> changedRegions;
     for (const FieldChange& change : changes)
         changedRegions.insert(RegionOf(change.path, regionPaths));
@@ -128,12 +134,12 @@ std::vector<ByteChange> UnaccountedBytes(const QByteArray& before, const QByteAr
     for (qint64 o = 0; o < end; ++o) {
         const bool differs = o >= before.size() || o >= after.size() || before[o] != after[o];
         const int r = ownerAt(o);
-        const bool accounted = r >= 0 && changedRegions.contains(regions[std::size_t(r)].path);
+        const bool accounted = r >= 0 && changedRegions.contains(QString::fromStdString(regions[std::size_t(r)].path));
         if (!differs || accounted)
             continue;
         ByteChange* run = runs.empty() ? nullptr : &runs.back();
         if (!run || run->offset + run->length != o || runOwner != r) {
-            runs.push_back({o, 0, {}, {}, r >= 0 ? regions[std::size_t(r)].path : QString()});
+            runs.push_back({o, 0, {}, {}, r >= 0 ? QString::fromStdString(regions[std::size_t(r)].path) : QString()});
             run = &runs.back();
             runOwner = r;
         }
@@ -153,7 +159,7 @@ SaveDiff DiffSaveDocuments(const SaveDocument& before, const SaveDocument& after
     SaveDiff diff;
     if (before.bytes == after.bytes)
         return diff;
-    CompareValues(ExportSaveDocument(before), ExportSaveDocument(after), QString(), QString(), diff.fields);
+    CompareValues(before.kind, ExportSaveDocument(before), ExportSaveDocument(after), QString(), QString(), diff.fields);
     diff.bytes = UnaccountedBytes(before.bytes, after.bytes, before.kind, diff.fields);
     return diff;
 }

@@ -7,10 +7,7 @@
 
 #include <optional>
 
-#include "model/CommonFile.h"
-#include "model/SaveFile.h"
-
-enum class SaveKind { Slot, Battle, Common };
+#include "model/FieldTable.h"
 
 // "slot", "battle" or "common", as --kind takes them and the JSON's kind says.
 QString SaveKindName(SaveKind kind);
@@ -20,10 +17,8 @@ std::optional<SaveKind> SaveKindFromName(const QString& name);
 // any other name has no kind.
 std::optional<SaveKind> SaveKindFromFileName(const QString& path);
 
-struct SaveDocument {
-    SaveKind kind = SaveKind::Slot;
-    CSaveFile file;       // slot and battle files
-    CCommonFile common;   // the common file
+// The kind and the loaded file (SaveContent), and the file's bytes as loaded.
+struct SaveDocument : SaveContent {
     QByteArray bytes;     // the whole file as loaded; edits of the model do not change it
 };
 
