@@ -14,12 +14,22 @@
 # and only a link to it goes on the PATH. Tests, the demo folder generator,
 # the resource generator, the screenshot tool and the benchmarks are not
 # installed.
+#
+# On Windows the two programs, statically linked, are all there is to
+# install: talvenor.exe and talvenor-cli.exe in bin/.
 include(GNUInstallDirs)
 
+if(WIN32)
+  install(TARGETS talvenor talvenor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  return()
+endif()
+
+# Without Qt Multimedia there is no sound module, and the editor is silent.
 set(TALVENOR_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/talvenor)
-install(TARGETS talvenor talvenor_sound
-        RUNTIME DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR}
-        LIBRARY DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
+install(TARGETS talvenor RUNTIME DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
+if(TARGET talvenor_sound)
+  install(TARGETS talvenor_sound LIBRARY DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
+endif()
 install(TARGETS talvenor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The link is relative, so it holds under any prefix and in a staging root.

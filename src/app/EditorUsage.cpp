@@ -18,6 +18,7 @@ std::string EditorHelp()
            "  GAME_DIR, or the folder that holds FILE (any file in the game folder),\n"
            "    when one is named;\n"
            "  the current folder, when it holds save files;\n"
+           "  the folder of the program, when it holds save files;\n"
            "  the game folder used last time, when it still holds save files;\n"
            "  the folder chosen in a folder dialog (Cancel keeps the current folder).\n"
            "A folder that holds save files is remembered for the next start.\n"

@@ -15,6 +15,17 @@ namespace {
 
 const QString kGameFolderKey = QStringLiteral("GameFolder");
 
+// An argument as Qt's text: UTF-8 on Windows (see EditorArguments), the
+// file system's encoding elsewhere.
+QString ArgumentText(const std::string& argument)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdString(argument);
+#else
+    return QFile::decodeName(argument.c_str());
+#endif
+}
+
 // A file in the game folder, as "open with" and the desktop entry's %f pass
 // it, stands for its folder. Anything else is taken for a folder, for
 // entering it to fail as it would.
@@ -33,6 +44,12 @@ bool Enter(const QString& folder)
     return false;
 }
 
+// Enters the folder when it holds save files; an empty name is no folder.
+bool EnterIfHoldsSaves(const QString& folder)
+{
+    return !folder.isEmpty() && HoldsSaveFiles(folder) && QDir::setCurrent(folder);
+}
+
 } // namespace
 
 bool HoldsSaveFiles(const QString& folder)
@@ -48,12 +65,12 @@ bool HoldsSaveFiles(const QString& folder)
     return isFile(kCommonFileName);
 }
 
-bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory)
+bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, const QString& programFolder)
 {
     if (!commandLine.tooMany.empty()) {
         QStringList names;
         for (const std::string& name : commandLine.tooMany)
-            names.append(QFile::decodeName(name.c_str()));
+            names.append(ArgumentText(name));
         ShowMessage(nullptr,
                     QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')),
                     MsgButtons::Ok, MsgIcon::Warning);
@@ -62,12 +79,15 @@ bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory)
 
     if (commandLine.folder) {
         // A folder named is used as it is, even without save files.
-        if (!Enter(FolderOfArgument(QFile::decodeName(commandLine.folder->c_str()))))
+        if (!Enter(FolderOfArgument(ArgumentText(*commandLine.folder))))
             return false;
-    } else if (!HoldsSaveFiles(QDir::currentPath())) {
+    } else {
+        // The program's folder comes before the remembered one, so that a
+        // copy of the editor in the game folder works there however it is
+        // started (a shortcut's start folder, a double-click on Windows).
         const QString remembered = memory.value(kGameFolderKey).toString();
-        const bool useRemembered = !remembered.isEmpty() && HoldsSaveFiles(remembered) && QDir::setCurrent(remembered);
-        if (!useRemembered) {
+        if (!EnterIfHoldsSaves(QDir::currentPath()) && !EnterIfHoldsSaves(programFolder) &&
+            !EnterIfHoldsSaves(remembered)) {
             const QString start = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered
                                                                                          : QDir::currentPath();
             const QString chosen =

@@ -4,13 +4,14 @@
 #include <QSettings>
 
 #include "TalvenorResources.h"
+#include "app/EditorArguments.h"
+#include "app/EditorConsole.h"
 #include "app/EditorUsage.h"
 #include "app/GameFolder.h"
 #include "app/GameFolderArgument.h"
 #include "shell/MainFrame.h"
 
 #include <algorithm>
-#include <cstdio>
 
 int RunEditor(int argc, char** argv, const std::function<void(QWidget& mainWindow)>& beforeShow)
 {
@@ -19,18 +20,17 @@ int RunEditor(int argc, char** argv, const std::function<void(QWidget& mainWindo
     // argument that looks like one of its options (-reverse, -style,
     // -platform...) out of the command line it is given, so Qt sees the
     // program's name alone.
-    const GameFolderArgument commandLine = ParseGameFolderArgument(
-        argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
+    const GameFolderArgument commandLine = ParseGameFolderArgument(EditorArguments(argc, argv));
     switch (commandLine.request) {
     case EditorRequest::Help:
-        std::fputs(EditorHelp().c_str(), stdout);
+        PrintToConsole(ConsoleStream::Output, EditorHelp());
         return 0;
     case EditorRequest::Version:
-        std::fputs((EditorVersion() + '\n').c_str(), stdout);
+        PrintToConsole(ConsoleStream::Output, EditorVersion() + '\n');
         return 0;
     case EditorRequest::BadOption:
-        std::fprintf(stderr, "talvenor: unknown option '%s'\n%s\n", commandLine.badOption.c_str(),
-                     EditorUsageLine().c_str());
+        PrintToConsole(ConsoleStream::Error,
+                       "talvenor: unknown option '" + commandLine.badOption + "'\n" + EditorUsageLine() + '\n');
         return 2;
     case EditorRequest::Run:
         break;
@@ -38,14 +38,20 @@ int RunEditor(int argc, char** argv, const std::function<void(QWidget& mainWindo
 
     int qtArgc = std::min(argc, 1);
     QApplication app(qtArgc, argv);
-    // The remembered game folder lands in ~/.config/Talvenor/Talvenor.conf.
+    // The remembered game folder lands in ~/.config/Talvenor/Talvenor.conf,
+    // and on Windows in the registry key the editor has always had there:
+    // HKEY_CURRENT_USER\Software\Local AppWizard-Generated Applications\Talvenor.
+#ifdef Q_OS_WIN
+    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+#else
     QApplication::setOrganizationName(QStringLiteral("Talvenor"));
+#endif
     QApplication::setApplicationName(QStringLiteral("Talvenor"));
     InitTalvenorResources();
 
     {
         QSettings memory;
-        if (!EnterGameFolder(commandLine, memory))
+        if (!EnterGameFolder(commandLine, memory, QCoreApplication::applicationDirPath()))
             return 1;
     }
 

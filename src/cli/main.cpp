@@ -17,6 +17,7 @@
 #include "ListCommand.h"
 #include "RestoreCommand.h"
 #include "SetCommand.h"
+#include "Utf8Console.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ std::optional<SaveKind> PrepareFileToWrite(const QCommandLineParser& parser, con
 
 int main(int argc, char* argv[])
 {
+    const CUtf8Console console;
+    // argc and argv as given: on Windows Qt then reads the arguments wide,
+    // from the command line the system keeps, so that a folder named in
+    // Hangul arrives whole (argv would hold it in the ANSI code page).
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talvenor-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALVENOR_VERSION));

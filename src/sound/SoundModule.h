@@ -1,5 +1,7 @@
 // The sound player lives in a module that is loaded on the first cue, so
 // that starting the editor never loads Qt Multimedia (see CMakeLists.txt).
+// On Windows the system plays the cues, and the player is built into the
+// program.
 #pragma once
 
 #include <QLibrary>
@@ -16,7 +18,8 @@ inline constexpr char kPlaySoundEntry[] = "PlayTalvenorSound";
 class CSoundModule {
 public:
     // fileName as QLibrary takes it: the platform's prefix and suffix may be
-    // left out.
+    // left out. An empty name stands for the player built into the program
+    // (BuiltInSoundPlayer).
     explicit CSoundModule(const QString& fileName);
 
     // Plays the sound at the URL. False, and nothing played, when the module
@@ -29,10 +32,16 @@ public:
 
 private:
     QLibrary m_library;
+    bool m_bBuiltIn;
     PlaySoundFunction m_play = nullptr;
     bool m_bTried = false;
     QString m_errorText;
 };
 
-// The module beside the running program.
+// The module beside the running program; empty on Windows, where the player
+// is built in.
 QString SoundModulePath();
+
+// The player built into the program: the system's on Windows
+// (SoundPlayerWindows.cpp), none elsewhere.
+PlaySoundFunction BuiltInSoundPlayer();

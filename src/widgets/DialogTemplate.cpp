@@ -208,7 +208,16 @@ private:
 QFont DialogFont()
 {
     static const QFont font = [] {
-        for (const QString& family : {QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")}) {
+        // 굴림 comes with Korean Windows. Other Windows systems have 맑은 고딕
+        // (asked for by both its names, as either may be listed); Linux has
+        // NanumGothic (fonts-nanum). Asking Linux for 맑은 고딕 could give
+        // whatever font fontconfig stands in for it.
+        const QString families[] = {QStringLiteral("굴림"), QStringLiteral("Gulim"),
+#ifdef Q_OS_WIN
+                                    QStringLiteral("맑은 고딕"), QStringLiteral("Malgun Gothic"),
+#endif
+                                    QStringLiteral("NanumGothic")};
+        for (const QString& family : families) {
             if (QFontDatabase::hasFamily(family))
                 return QFont(family, 9);
         }

@@ -14,7 +14,8 @@
 
 #include <span>
 
-// The dialogs' font: 굴림 9 pt, else NanumGothic 9 pt, else the default font.
+// The dialogs' font: 굴림 9 pt, else on Windows 맑은 고딕 9 pt, else
+// NanumGothic 9 pt, else the default font.
 QFont DialogFont();
 
 // The dialog font's base units: the average width of the letters A..Z and

@@ -79,6 +79,7 @@ TEST(CommandLineHelpTest, TellsHowTheGameFolderIsFound)
     // In the order they are tried.
     const QStringList steps{QStringLiteral("GAME_DIR, or the folder that holds FILE"),
                             QStringLiteral("the current folder, when it holds save files"),
+                            QStringLiteral("the folder of the program, when it holds save files"),
                             QStringLiteral("the game folder used last time"),
                             QStringLiteral("folder dialog")};
     qsizetype at = 0;

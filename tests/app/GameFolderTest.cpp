@@ -1,7 +1,7 @@
 // Where the editor works after start-up: the folder named, the current one,
-// the remembered one or the one chosen in the folder dialog, run in process
-// with the dialog answered through its seam, and seen as the slot chooser
-// then lists it.
+// the program's, the remembered one or the one chosen in the folder dialog,
+// run in process with the dialog answered through its seam, and seen as the
+// slot chooser then lists it.
 #include "app/GameFolder.h"
 #include "app/GameFolderArgument.h"
 #include "shell/SlotChooserDlg.h"
@@ -25,12 +25,14 @@
 
 namespace {
 
-// The folders of a test: where it is started, two copies of the demo game
+// The folders of a test: where it is started, where the program lies (as
+// the build's bin folder, without saves), two copies of the demo game
 // folder, a folder without saves (as a game folder is once its saves are
 // gone), and a name with no folder.
-enum class Place { None, Start, Game, Other, Emptied, Missing };
+enum class Place { None, Start, Program, Game, Other, Emptied, Missing };
 
 const std::map<Place, QString> kPlaceNames{{Place::Start, QStringLiteral("start")},
+                                          {Place::Program, QStringLiteral("program")},
                                           {Place::Game, QStringLiteral("game")},
                                           {Place::Other, QStringLiteral("other")},
                                           {Place::Emptied, QStringLiteral("emptied")},
@@ -47,6 +49,7 @@ struct StartCase {
     Place worksIn = Place::Start;
     Place rememberedAfter = Place::None;
     QString message;                      // the start of the one message expected, if any
+    Place programIn = Place::Program;     // the folder of the running program
 };
 
 void PrintTo(const StartCase& c, std::ostream* os)
@@ -61,7 +64,7 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         m_rootPath = QFileInfo(m_root.path()).canonicalFilePath();
         const QDir root(m_rootPath);
-        for (const QString& name : {QStringLiteral("start"), QStringLiteral("emptied")})
+        for (const QString& name : {QStringLiteral("start"), QStringLiteral("program"), QStringLiteral("emptied")})
             ASSERT_TRUE(root.mkdir(name));
         const QDir fixture(QStringLiteral(TALVENOR_FIXTURE_DIR));
         for (const QString& game : {QStringLiteral("game"), QStringLiteral("other")}) {
@@ -137,7 +140,8 @@ TEST_P(GameFolderTest, WorksInTheRightFolder)
         memory.setValue(QStringLiteral("GameFolder"), PathOf(c.remembered));
     m_answer = c.answer;
 
-    EXPECT_EQ(EnterGameFolder(ParseGameFolderArgument(Arguments(c.arguments)), memory), c.entered);
+    EXPECT_EQ(EnterGameFolder(ParseGameFolderArgument(Arguments(c.arguments)), memory, PathOf(c.programIn)),
+              c.entered);
 
     EXPECT_EQ(QDir::currentPath(), PathOf(c.worksIn));
     ASSERT_EQ(m_requests.size(), c.answer ? 1U : 0U) << "folder dialogs shown";
@@ -187,6 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A current folder with saves is the game folder, whatever was remembered.
         StartCase{"CurrentFolderWithSaves", {}, Place::Game, Place::Other, std::nullopt, Place::None, true,
                   Place::Game, Place::Game, {}},
+        // The program's folder, when it holds saves, comes right after the
+        // current folder and before the remembered one: a copy of the editor
+        // in the game folder, started from elsewhere (a shortcut's start
+        // folder), works in the game folder.
+        StartCase{"ProgramFolderWithSaves", {}, Place::Start, Place::None, std::nullopt, Place::None, true,
+                  Place::Game, Place::Game, {}, Place::Game},
+        StartCase{"ProgramFolderBeforeTheRemembered", {}, Place::Start, Place::Other, std::nullopt, Place::None,
+                  true, Place::Game, Place::Game, {}, Place::Game},
+        StartCase{"CurrentFolderBeforeTheProgramFolder", {}, Place::Other, Place::None, std::nullopt, Place::None,
+                  true, Place::Other, Place::Other, {}, Place::Game},
+        StartCase{"ProgramFolderWithoutSavesThenTheRemembered", {}, Place::Start, Place::Other, std::nullopt,
+                  Place::None, true, Place::Other, Place::Other, {}, Place::Emptied},
+        StartCase{"ProgramFolderWithoutSavesThenAsks", {}, Place::Start, Place::None, Place::None, Place::Start,
+                  true, Place::Start, Place::None, {}, Place::Emptied},
+        StartCase{"NamedFolderBeforeTheProgramFolder", {"{emptied}"}, Place::Start, Place::Other, std::nullopt,
+                  Place::None, true, Place::Emptied, Place::Other, {}, Place::Game},
         // A folder named is used as it is and never asks.
         StartCase{"NamedFolder", {"{other}"}, Place::Start, Place::Game, std::nullopt, Place::None, true,
                   Place::Other, Place::Other, {}},

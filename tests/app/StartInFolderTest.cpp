@@ -27,19 +27,22 @@ protected:
         // Empty folders: the editor reads no save file before File > Open.
         for (const QString& name : {QStringLiteral("-reverse"), QStringLiteral("Empty"), QStringLiteral("Home")})
             ASSERT_TRUE(parent.mkdir(name));
-        ASSERT_TRUE(parent.mkdir(QStringLiteral("Velmora")));
+        // Game folders, one named in Hangul with a blank.
         const QDir fixture(QStringLiteral(TALVENOR_FIXTURE_DIR));
-        for (const QString& name : fixture.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(fixture.filePath(name), parent.filePath(QStringLiteral("Velmora/") + name)));
+        for (const QString& game : {QStringLiteral("Velmora"), QStringLiteral("벨모라 게임")}) {
+            ASSERT_TRUE(parent.mkdir(game));
+            for (const QString& name : fixture.entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(fixture.filePath(name), parent.filePath(game + u'/' + name)));
+        }
     }
 
-    EditorRun Start(const std::vector<std::string>& arguments, const QString& workingFolder) const
+    EditorRun Start(const std::vector<std::string>& arguments, const QString& workingFolder,
+                    const QString& program = QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe")) const
     {
-        return RunEditorProcess({QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), arguments,
-                                 workingFolder, m_config.path()});
+        return RunEditorProcess({program, arguments, workingFolder, m_config.path()});
     }
 
-    QString Folder(const char* name) const { return QDir(m_parent.path()).filePath(QString::fromLatin1(name)); }
+    QString Folder(const char* name) const { return QDir(m_parent.path()).filePath(QString::fromUtf8(name)); }
 
     QString Remembered() const
     {
@@ -74,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"Empty"},
         // The game folder, or a file in it as "open with" passes it.
         std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SV03D.E5S"},
-        std::vector<std::string>{"--", "Velmora/SVCMN.E5S"}));
+        std::vector<std::string>{"--", "Velmora/SVCMN.E5S"},
+        // Named in Hangul with a blank: read whole, not in the ANSI code page
+        // (Windows) nor split at the blank.
+        std::vector<std::string>{"벨모라 게임"}, std::vector<std::string>{"벨모라 게임/SV03D.E5S"}));
 
 TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
 {
@@ -89,6 +95,18 @@ TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
     // Started without a folder where there are no saves, as the menu entry
     // starts it: the remembered folder, without the dialog.
     ExpectShown(Start({}, Folder("Home")));
+}
+
+TEST_F(StartInFolderTest, StartsInTheFolderOfTheProgramWhenItHoldsSaves)
+{
+    // A copy of the editor in the game folder, started elsewhere (a shortcut
+    // with another start folder) with nothing remembered: no dialog, and
+    // the game folder is remembered. The folder's name is Hangul with a
+    // blank, which the program's own path must survive.
+    const QString program = Folder("벨모라 게임") + QStringLiteral("/talvenor-startprobe");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), program));
+    ExpectShown(Start({}, Folder("Home"), program));
+    EXPECT_EQ(Remembered(), QFileInfo(Folder("벨모라 게임")).canonicalFilePath());
 }
 
 } // namespace
