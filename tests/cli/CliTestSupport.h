@@ -18,9 +18,11 @@
 
 #include "support/FileBytes.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -110,12 +112,31 @@ inline QStringList WithEntry(QStringList names, const QString& name)
     return names;
 }
 
-// As root, file permissions do not stop writes; tests that rely on them skip.
-inline bool RunningAsRoot()
+// The tool the tests run: the one this build made. The test program of a
+// Windows build runs talvenor-cli.exe, named with its suffix so that no other
+// program of that name along the search path is taken for it.
+inline QString ToolPath()
 {
-    return ::geteuid() == 0;
+#ifdef _WIN32
+    return QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli.exe");
+#else
+    return QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli");
+#endif
 }
 
+// As root, file permissions do not stop writes; tests that rely on them skip.
+// Windows has no root: who may write is the file's access list, and the tests
+// run as its owner.
+inline bool RunningAsRoot()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+#ifndef _WIN32
 // The permission bits of the entry at path itself (a link is not followed);
 // -1 when there is none.
 inline int ModeOf(const QString& path)
@@ -123,6 +144,7 @@ inline int ModeOf(const QString& path)
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
+#endif
 
 // A file outside the game folder for a planted link to point at (or, when
 // missing, the name a dangling link leads to). Whatever the tool does in the
@@ -138,7 +160,9 @@ public:
         QFile file(m_path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
+#ifndef _WIN32   // Windows has no permission bits; the file stays writable there
         EXPECT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+#endif
     }
 
     const QString& Path() const { return m_path; }
@@ -153,9 +177,14 @@ public:
         }
         if (info.isSymLink() || !info.isFile())
             return ::testing::AssertionFailure() << m_path.toStdString() << " is no longer a regular file";
+#ifdef _WIN32
+        if (!info.isWritable())
+            return ::testing::AssertionFailure() << m_path.toStdString() << " was made read-only";
+#else
         if (ModeOf(m_path) != 0600)
             return ::testing::AssertionFailure() << "mode " << QString::number(ModeOf(m_path), 8).toStdString()
                                                  << " instead of 600";
+#endif
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             return ::testing::AssertionFailure() << "cannot read " << m_path.toStdString();
@@ -202,16 +231,22 @@ protected:
     }
 
     // Starts the tool in the copied folder (or in workDir) and returns at
-    // once; inChild runs in the new process before the tool does.
+    // once; inChild runs in the new process before the tool does (POSIX
+    // only: Windows starts a program without a fork to run it in).
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const QString& workDir = {},
                                     const std::function<void()>& inChild = {}) const
     {
         auto process = std::make_unique<QProcess>();
-        process->setProgram(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli"));
+        process->setProgram(ToolPath());
         process->setArguments(arguments);
         process->setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+#ifdef _WIN32
+        if (inChild)
+            ADD_FAILURE() << "a step in the tool's process before it starts needs POSIX";
+#else
         if (inChild)
             process->setChildProcessModifier(inChild);
+#endif
         process->start();
         return process;
     }
@@ -251,6 +286,7 @@ protected:
         return result;
     }
 
+#ifndef _WIN32   // reads /proc: Windows shows no process's system call
     // Waits until a started import blocks reading its JSON from standard
     // input. It reads FILE before its JSON, so from then on a test can change
     // FILE between the tool's read and its write, as the game would.
@@ -274,6 +310,7 @@ protected:
         }
         return false;
     }
+#endif
 
     // Exports a file and parses the JSON; fails the test on any error.
     QJsonObject Export(const QString& name, const QStringList& extra = {}) const
