@@ -6,8 +6,10 @@
 #include <QJsonArray>
 #include <QStandardPaths>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace {
 
 const QString kHistory = QStringLiteral("talvenor-backups");
 
+#ifndef _WIN32   // owners, other users and inodes: what the POSIX cases below need
 // Who runs the tool, and with which umask.
 struct User {
     uid_t uid = 0;
@@ -57,6 +60,7 @@ ino_t InodeOf(const QString& path)
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
+#endif
 
 class BackupHistoryTest : public CliTest {
 protected:
@@ -91,6 +95,7 @@ protected:
                                       QDir::Name);
     }
 
+#ifndef _WIN32
     // Runs program (the tool comes after it) in workDir, or in the copied folder.
     CliResult RunThrough(const QStringList& program, const QStringList& arguments, const QByteArray& input = {},
                          const QString& workDir = {}, mode_t umask = 022) const
@@ -115,6 +120,7 @@ protected:
                 << QStringLiteral("--");
         return RunThrough(setpriv, arguments, input, workDir, user.umask);
     }
+#endif
 };
 
 // The player's trial and error: two imports, then back to the very first
@@ -271,6 +277,9 @@ TEST_F(BackupHistoryTest, ReferencesToNoStateAreRefused)
 // keep a state there is refused whole, and the link's target stays empty.
 TEST_F(BackupHistoryTest, APlantedLinkAsTheHistoryIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
+#endif
     const QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), PathOf(kHistory)));
     const QString file = QStringLiteral("SV01D.E5S");
@@ -291,6 +300,9 @@ TEST_F(BackupHistoryTest, APlantedLinkAsTheHistoryIsRefused)
 // of the group, keeps its state there too.
 TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "owners, groups, permission bits and setpriv are POSIX's; Windows takes the folder's access list";
+#else
     if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "needs root and setpriv to act as other users";
     const User root{0, 0, {}, 077};
@@ -328,6 +340,7 @@ TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
         EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
         EXPECT_EQ(HistoryNames(game.path()).size(), 2) << HistoryNames(game.path()).join(u' ').toStdString();
     }
+#endif
 }
 
 // A history folder left by an older run as root (drwxr-xr-x root root):
@@ -335,6 +348,9 @@ TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
 // change that puts it right, and after that change the save goes through.
 TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChange)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "owners, permission bits and setpriv are POSIX's; Windows takes the folder's access list";
+#else
     if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "needs root and setpriv to act as another user";
     const User player{1000, 1000, {}, 022};
@@ -361,6 +377,7 @@ TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChang
         RunAs(player, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 1})", game.path());
     EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     EXPECT_EQ(HistoryNames(game.path()).size(), 1);
+#endif
 }
 
 // A file system without hard links (the link calls fail as they do there):
@@ -368,6 +385,9 @@ TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChang
 // like any other.
 TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMode)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "strace, owners and permission bits are POSIX's";
+#else
     if (!RunningAsRoot() || QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
         GTEST_SKIP() << "needs strace, and root to give the file another owner";
     const QString file = QStringLiteral("SV03D.E5S");
@@ -398,6 +418,7 @@ TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMod
         EXPECT_EQ(OwnerOf(state), fileOwner);
         EXPECT_EQ(Numbers(file), (std::vector<int>{1}));
     }
+#endif
 }
 
 } // namespace

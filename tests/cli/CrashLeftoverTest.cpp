@@ -3,7 +3,9 @@
 // command, clears them away; it removes nothing else, and a journal that is
 // not one (garbage, torn, too large, a FIFO, a link, or one naming a file
 // outside the folder) is removed without any save file being touched.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "CliTestSupport.h"
 #include "model/FileStamp.h"
@@ -67,7 +69,9 @@ TEST_P(LeftoverTest, AnyCommandRemovesThemAndNothingElse)
     ASSERT_TRUE(
         WriteDisk(QStringLiteral(".SV01D.E5S.abcdefghij.talvenor-old"), FixtureBytes(QStringLiteral("SV01D.E5S"))));
     const OutsideFile victim;
+#ifndef _WIN32   // QFile::link makes a shortcut on Windows, no symbolic link
     ASSERT_TRUE(QFile::link(victim.Path(), PathOf(QStringLiteral(".SV02D.E5S.abcdefghij.talvenor-new"))));
+#endif
 
     const CliResult result = RunPromptly(c.arguments, "{}");
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
@@ -161,11 +165,19 @@ protected:
             return;
         }
         case JournalKind::Fifo:
+#ifdef _WIN32
+            GTEST_SKIP() << "Windows has no FIFOs in folders";
+#else
             ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(kJournal)).constData(), 0600), 0);
             return;
+#endif
         case JournalKind::Link:
+#ifdef _WIN32
+            GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
+#else
             ASSERT_TRUE(QFile::link(outside.Path(), PathOf(kJournal)));
             return;
+#endif
         case JournalKind::TargetOutside:
             // Two files, the second outside the folder and holding what the
             // journal says it saved: undone, kept would take its place.
@@ -193,6 +205,8 @@ TEST_P(PlantedJournalTest, RemovedWithoutTouchingAnySaveFile)
                               c.kind == JournalKind::KeptOutside ? QStringLiteral("victim.talvenor-old")
                                                                  : QStringLiteral("victim"));
     Plant(c.kind, outside);
+    if (IsSkipped())   // a kind of entry this system cannot plant
+        return;
 
     const CliResult result = import ? RunPromptly({QStringLiteral("import"), kFile, QStringLiteral("-")}, kImport)
                                     : RunPromptly({QStringLiteral("list")});

@@ -4,7 +4,9 @@
 // code 2 and a line naming the problem, and the save file stays as it was.
 #include <QElapsedTimer>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "CliTestSupport.h"
 
@@ -221,8 +223,11 @@ INSTANTIATE_TEST_SUITE_P(Limit, JsonSizeTest,
 
 TEST_F(HostileInputTest, EndlessStandardInputEndsPromptly)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no endless device like /dev/zero (NUL ends at once); JsonSizeTest pipes 12 MiB";
+#endif
     QProcess process;
-    process.setProgram(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli"));
+    process.setProgram(ToolPath());
     process.setArguments({QStringLiteral("import"), QStringLiteral("SV00D.E5S"), QStringLiteral("-")});
     process.setWorkingDirectory(m_dir.path());
     process.setStandardInputFile(QStringLiteral("/dev/zero"));
@@ -246,10 +251,13 @@ TEST_F(HostileInputTest, EndlessStandardInputEndsPromptly)
 TEST_F(HostileInputTest, JsonPathThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    QStringList paths{QStringLiteral("folder")};
+#ifndef _WIN32   // FIFOs, symbolic links and /dev/zero: POSIX only
     ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(QStringLiteral("fifo"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("fifo")), PathOf(QStringLiteral("link-to-fifo"))));
-    for (const QString& json : {QStringLiteral("folder"), QStringLiteral("fifo"), QStringLiteral("link-to-fifo"),
-                                QStringLiteral("/dev/zero")}) {
+    paths << QStringLiteral("fifo") << QStringLiteral("link-to-fifo") << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& json : paths) {
         SCOPED_TRACE(json.toStdString());
         QElapsedTimer timer;
         timer.start();

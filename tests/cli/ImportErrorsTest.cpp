@@ -341,6 +341,9 @@ TEST_F(ImportErrorsTest, ReadOnlyFileExitsWithOne)
 
 TEST_F(ImportErrorsTest, UnwritableFolderExitsWithOne)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the read-only attribute of a folder does not stop writes in it on Windows";
+#endif
     if (RunningAsRoot())
         GTEST_SKIP() << "as root a read-only folder can still be written";
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));

@@ -220,6 +220,9 @@ TEST_F(ImportTest, BackupHoldsTheContentBeforeThisRun)
 
 TEST_F(ImportTest, KeepsTheFilesPermissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits; its read-only attribute is ImportErrorsTest's";
+#endif
     const QString name = QStringLiteral("SV03D.E5S");
     const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(PathOf(name), permissions));

@@ -134,7 +134,9 @@ TEST_F(ListTest, FilesThatCannotBeLoadedAreFree)
     ASSERT_TRUE(WriteDisk(QStringLiteral("SV01D.E5S"), slot.left(layout::kSlotHead - 1)));   // one byte short
     ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), slot.left(100)));              // a header and a bit
     ASSERT_TRUE(WriteDisk(QStringLiteral("SV03D.E5S"), QByteArray()));                // empty
+#ifndef _WIN32   // no /dev/zero, and QFile::link makes a shortcut: SV04D.E5S is missing there, as free
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PathOf(QStringLiteral("SV04D.E5S"))));   // endless
+#endif
     QFile large(PathOf(QStringLiteral("SV05D.E5S")));                                 // larger than any save
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.write(slot) == slot.size() && large.resize(1 << 30));
     large.close();

@@ -1,7 +1,9 @@
 // Save file names that hold no save file: a FIFO, which a careless read waits
 // on for ever, and a huge file, which it reads into memory. Each is refused
 // at once with a message naming it, and nothing in the folder changes.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cctype>
 
@@ -27,15 +29,33 @@ protected:
     void Plant(Planted planted, const QString& name) const
     {
         if (planted == Planted::Fifo) {
+#ifdef _WIN32
+            GTEST_SKIP() << "Windows has no FIFOs in folders";
+#else
             ASSERT_TRUE(QFile::remove(PathOf(name)));
             ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0644), 0);
             return;
+#endif
         }
         // 1 GiB, of which only the demo file's bytes take room on the disk.
         QFile file(PathOf(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(qint64(1) << 30));
     }
 
+#ifdef _WIN32
+    // Windows tells no blocks in use (a file made 1 GiB long may take them
+    // all there): a write shows in an entry's size or modification time.
+    QStringList DiskUsage() const
+    {
+        QStringList usage;
+        for (const QString& name : Entries()) {
+            const QFileInfo info(PathOf(name));
+            usage << name + u' ' + QString::number(info.size()) + u' '
+                         + QString::number(info.lastModified().toMSecsSinceEpoch());
+        }
+        return usage;
+    }
+#else
     // Blocks the folder's entries take on the disk.
     qint64 DiskUsage() const
     {
@@ -47,6 +67,7 @@ protected:
         }
         return blocks;
     }
+#endif
 };
 
 class NotASaveFileCommandTest : public NotASaveFileTest, public ::testing::WithParamInterface<NotAFileCase> {};
@@ -54,10 +75,14 @@ class NotASaveFileCommandTest : public NotASaveFileTest, public ::testing::WithP
 TEST_P(NotASaveFileCommandTest, RefusedAtOnceNamingTheFile)
 {
     const NotAFileCase& c = GetParam();
+#ifdef _WIN32
+    if (c.planted == Planted::Fifo)
+        GTEST_SKIP() << "Windows has no FIFOs in folders";
+#endif
     ASSERT_TRUE(WriteDisk(QStringLiteral("common.bin"), FixtureBytes(QStringLiteral("SVCMN.E5S"))));
     Plant(c.planted, c.file);
     const QStringList before = Entries();
-    const qint64 usage = DiskUsage();
+    const auto usage = DiskUsage();
 
     const CliResult result = RunPromptly(c.arguments, "{}");
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
@@ -70,9 +95,11 @@ TEST_P(NotASaveFileCommandTest, RefusedAtOnceNamingTheFile)
     EXPECT_EQ(DiskUsage(), usage) << "something was written";
     const QFileInfo planted(PathOf(c.file));
     if (c.planted == Planted::Fifo) {
+#ifndef _WIN32
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(planted.filePath()).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
     } else {
         EXPECT_EQ(planted.size(), qint64(1) << 30);
         const QByteArray original = FixtureBytes(c.file);
@@ -121,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(FifoOrHuge, NotASaveFileCommandTest, ::testing::ValuesI
 
 TEST_F(NotASaveFileTest, ListShowsFifoSlotsAsFreePromptly)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs in folders";
+#endif
     const CliResult plain = Run({QStringLiteral("list")});
     ASSERT_EQ(plain.exitCode, 0);
     QStringList expected = QString::fromUtf8(plain.out).split(u'\n');

@@ -2,7 +2,9 @@
 // kept as FILE.bak.N, and nothing touched when it cannot be done.
 #include <QJsonArray>
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <set>
 
@@ -126,6 +128,9 @@ TEST_F(RestoreTest, MissingFileIsWrittenFromItsBackup)
 // its backup and no half-written copy behind.
 TEST_F(RestoreTest, FullDiskLeavesTheFileUntouched)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system to fill is mounted with mount(2) and tmpfs, which Windows has not";
+#else
     if (!RunningAsRoot())
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString disk = PathOf(QStringLiteral("disk"));
@@ -149,6 +154,7 @@ TEST_F(RestoreTest, FullDiskLeavesTheFileUntouched)
     EXPECT_TRUE(SameBytes(DiskBytes(file + QStringLiteral(".bak")), saved));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("SV02D.E5S"), QStringLiteral("SV02D.E5S.bak")}));
+#endif
 }
 
 // What can stand where a kept copy (FILE.bak, or a state of the history) is
@@ -195,11 +201,19 @@ protected:
         QFile file(path);
         switch (planted) {
         case Planted::Link:
+#ifdef _WIN32
+            GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
+#else
             ASSERT_TRUE(QFile::link(secret.Path(), path));
             break;
+#endif
         case Planted::Fifo:
+#ifdef _WIN32
+            GTEST_SKIP() << "Windows has no FIFOs in folders";
+#else
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
             break;
+#endif
         case Planted::Huge:   // the slot's bytes, then zeros up to one byte past the cap, sparse
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(slot) == slot.size());
             ASSERT_TRUE(file.resize((qint64(1) << 20) + 1));
@@ -224,6 +238,8 @@ TEST_P(BadKeptCopyTest, IsRefusedAndNeverReachesTheSaveFile)
     const bool atBackup = c.at == KeptAt::Backup;
     Plant(c.planted, atBackup ? PathOf(file + QStringLiteral(".bak")) : HistoryPath(QLatin1StringView(kStateName)),
           original, secret);
+    if (IsSkipped())   // a kind of entry this system cannot plant
+        return;
     const QStringList entries = Entries();
     const QStringList history = HistoryNames();
     const QString reason = QLatin1StringView(c.reason);

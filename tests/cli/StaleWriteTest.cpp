@@ -5,9 +5,11 @@
 // folder is waited for once, at most two seconds, and said to be.
 #include <QThread>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#endif
 
 #include "CliTestSupport.h"
 
@@ -65,8 +67,15 @@ void PrintTo(const StaleCase& c, std::ostream* os)
     *os << c.name;
 }
 
+#ifdef _WIN32
+// The tool waiting on its input shows in /proc: on Windows nothing tells when
+// it has read the file, so the game cannot write between its read and write.
+const char* const kNoProc = "nothing on Windows shows the tool waiting on its input (/proc on Linux)";
+#endif
+
 class GameWroteMeanwhileTest : public StaleWriteTest, public ::testing::WithParamInterface<StaleCase> {
 protected:
+#ifndef _WIN32
     void GameWrites(GameWrite write, const QByteArray& bytes) const
     {
         const QByteArray path = QFile::encodeName(PathOf(kFile));
@@ -91,10 +100,14 @@ protected:
             break;
         }
     }
+#endif
 };
 
 TEST_P(GameWroteMeanwhileTest, RefusedUnlessForced)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoProc;
+#else
     const StaleCase& c = GetParam();
     const QByteArray game = Patched(WithMoney(99), layout::kHistoricalPercent, QByteArray(1, '\x32'));
     const auto tool = StartImport(c.force);
@@ -124,6 +137,7 @@ TEST_P(GameWroteMeanwhileTest, RefusedUnlessForced)
     }
     EXPECT_TRUE(SameBytes(DiskBytes(kBackup), game));
     EXPECT_EQ(Entries(), WithEntry(WithEntry(before, kBackup), QStringLiteral("talvenor-backups")));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Stale, GameWroteMeanwhileTest,
@@ -147,6 +161,10 @@ class TwoImportsTest : public StaleWriteTest, public ::testing::WithParamInterfa
 TEST_P(TwoImportsTest, LeaveOneWholeResult)
 {
     const bool bothReadFirst = GetParam();
+#ifdef _WIN32
+    if (bothReadFirst)
+        GTEST_SKIP() << kNoProc;
+#endif
     const QByteArray results[2] = {WithMoney(1), WithMoney(2)};
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -155,11 +173,13 @@ TEST_P(TwoImportsTest, LeaveOneWholeResult)
         const QStringList before = Entries();
 
         const std::unique_ptr<QProcess> tools[2] = {StartImport(), StartImport()};
+#ifndef _WIN32
         if (bothReadFirst) {
             for (const auto& tool : tools) {
                 ASSERT_TRUE(WaitUntilReadingInput(*tool)) << "the tool never read its JSON";
             }
         }
+#endif
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(tools[i]->waitForStarted(10000));
             tools[i]->write(MoneyJson(i + 1));
@@ -195,6 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Race, TwoImportsTest, ::testing::Bool(),
 
 const QString kWaiting = QStringLiteral("Waiting for another program writing save files in ");
 
+#ifdef _WIN32
+// The folder's lock is flock(2) on POSIX; Windows has a lock file instead,
+// which tests/windows holds against the model.
+const char* const kNoFlock = "the folder's lock here is flock(2), which Windows has not";
+#else
 // Another program writing in a folder: holds the folder's lock, as every
 // Talvenor does while it saves, until released.
 class OtherWriter {
@@ -219,12 +244,16 @@ public:
 private:
     int m_fd;
 };
+#endif
 
 // While the folder stays locked, each command waits once, two seconds, saying
 // so once: a writer then writes nothing, a reader reads the files as they
 // are. All run at once, so the test takes one wait, not one per command.
 TEST_F(StaleWriteTest, EachCommandWaitsOnceForAnotherWriter)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoFlock;
+#else
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -272,12 +301,16 @@ TEST_F(StaleWriteTest, EachCommandWaitsOnceForAnotherWriter)
     EXPECT_LT(elapsed, 3800) << "a command waited more than once";
     EXPECT_TRUE(SameBytes(DiskBytes(kFile), FixtureBytes(kFile)));
     EXPECT_EQ(Entries(), before);
+#endif
 }
 
 // A writer that finishes within the wait: the command, told it waits, goes on
 // and writes, and its own save does not wait for the lock it holds.
 TEST_F(StaleWriteTest, ACommandGoesOnOnceTheOtherWriterIsDone)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoFlock;
+#else
     OtherWriter other(m_dir.path());
     QElapsedTimer timer;
     timer.start();
@@ -289,6 +322,7 @@ TEST_F(StaleWriteTest, ACommandGoesOnOnceTheOtherWriterIsDone)
     EXPECT_EQ(result.err.count(kWaiting), 1) << result.err.toStdString();
     EXPECT_LT(timer.elapsed(), 1800) << "it waited out the whole wait";
     EXPECT_TRUE(SameBytes(DiskBytes(kFile), WithMoney(5)));
+#endif
 }
 
 } // namespace
