@@ -121,6 +121,21 @@ void PrintTo(const FailedWriteCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Run in the tool's process: a file size limit far below a save file's size
+// (POSIX only).
+std::function<void()> SmallFileSizeLimit()
+{
+#ifdef _WIN32
+    return {};
+#else
+    return [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+#endif
+}
+
 class FailedWriteTest : public BackupKeptTest, public ::testing::WithParamInterface<FailedWriteCase> {};
 
 TEST_P(FailedWriteTest, LeavesFileAndOlderBackup)
@@ -149,14 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Failing, FailedWriteTest,
                          ::testing::Values(
                              // A file size limit far below a save file's size: the new content
                              // cannot be written whoever runs the tool.
-                             FailedWriteCase{"FileSizeLimit", false,
-                                             [] {
-#ifndef _WIN32
-                                                 ::signal(SIGXFSZ, SIG_IGN);
-                                                 const struct rlimit limit = {4096, 4096};
-                                                 ::setrlimit(RLIMIT_FSIZE, &limit);
-#endif
-                                             },
+                             FailedWriteCase{"FileSizeLimit", false, SmallFileSizeLimit(),
                                              QStringLiteral("File too large")},
                              FailedWriteCase{"ReadOnlyFolder", true, {}, QStringLiteral("Permission denied")}),
                          [](const auto& info) { return std::string(info.param.name); });
