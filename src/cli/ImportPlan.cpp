@@ -3,6 +3,9 @@
 #include <QHash>
 
 #include <cmath>
+#include <string_view>
+
+#include "model/FieldPath.h"
 
 namespace {
 
@@ -210,7 +213,8 @@ void CJsonFields::Finish()
 
 QString ElementPath(const QString& arrayPath, qsizetype index)
 {
-    return QStringLiteral("%1[%2]").arg(arrayPath).arg(index);
+    const QByteArray path = arrayPath.toUtf8();
+    return QString::fromStdString(ElementPath(std::string_view(path.constData(), std::size_t(path.size())), index));
 }
 
 void ForEachNamedElement(const QJsonArray& array, const QString& arrayPath, const char* nameKey,

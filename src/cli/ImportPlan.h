@@ -100,7 +100,7 @@ private:
     QSet<QString> m_known;
 };
 
-// "officers[3]".
+// "officers[3]", as the model names it (model/FieldPath.h).
 QString ElementPath(const QString& arrayPath, qsizetype index);
 
 // Walks an array of objects that each name their element by nameKey (an

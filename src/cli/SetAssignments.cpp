@@ -5,43 +5,30 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <optional>
+#include <string_view>
 
 #include "ImportPlan.h"
+#include "model/FieldPath.h"
 
 namespace {
 
 const QString kEvery = QStringLiteral("[*]");
 
-// Fields that the export shows and the import accepts but never writes: the
-// names and numbers that say which element is which, and what the file only
-// reports about itself. Lists are written "[]" whatever their index.
-const QStringList kShownOnly = {
-    QStringLiteral("kind"),           QStringLiteral("size"),
-    QStringLiteral("displayLevel"),   QStringLiteral("battlePhase"),
-    QStringLiteral("location1"),      QStringLiteral("location2"),
-    QStringLiteral("turnIndex"),      QStringLiteral("turnLimit"),
-    QStringLiteral("officers[].index"), QStringLiteral("officers[].name"),
-    QStringLiteral("units[].record"), QStringLiteral("units[].unitId"),
-    QStringLiteral("units[].slot"),   QStringLiteral("warehouse[].slot"),
-    QStringLiteral("warehouse[].name"), QStringLiteral("treasures[].code"),
-    QStringLiteral("treasures[].name"),
+// What the export tells about the file itself beside its fields: members of
+// the file's object that can only be shown.
+constexpr FieldNode kFileFacts[] = {
+    {.key = "kind", .type = FieldType::Text},
+    {.key = "size"},
 };
-
-QString WithoutIndexes(QString path)
-{
-    static const QRegularExpression index(QStringLiteral(R"(\[(\d+|\*)\])"));
-    return path.replace(index, QStringLiteral("[]"));
-}
 
 QString Member(const QString& path, const QString& key)
 {
     return path.isEmpty() ? key : path + u'.' + key;
 }
 
-QString Element(const QString& path, qsizetype index)
+QString KeyText(std::string_view key)
 {
-    return QStringLiteral("%1[%2]").arg(path).arg(index);
+    return QString::fromLatin1(key.data(), qsizetype(key.size()));
 }
 
 // The value text as a JSON scalar (99, true, "x"); any other text is taken
@@ -56,6 +43,17 @@ QJsonValue ParseValue(const QString& text)
             return value;
     }
     return QJsonValue(text);
+}
+
+// A value of the file as export shows it.
+QJsonValue Shown(const SaveContent& content, const FoundField& field)
+{
+    if (!field.node)
+        return QJsonValue(QJsonValue::Undefined);
+    const std::int64_t value = field.node->get(content, field.place);
+    if (field.node->type == FieldType::Flag)
+        return QJsonValue(value != 0);
+    return QJsonValue(qint64(value));
 }
 
 bool SameValue(const QJsonValue& a, const QJsonValue& b)
@@ -83,7 +81,7 @@ std::pair<qsizetype, qsizetype> EndsOfLastEvery(const QString& pattern, const QS
 
 } // namespace
 
-CSetAssignments::CSetAssignments(QJsonObject exported) : m_json(std::move(exported)) {}
+CSetAssignments::CSetAssignments(const SaveContent& content) : m_content(content) {}
 
 std::optional<std::vector<CSetAssignments::Step>> CSetAssignments::ParsePath(const QString& path)
 {
@@ -115,6 +113,19 @@ void CSetAssignments::Fail(const QString& path, const QString& problem)
         m_problems << line;
 }
 
+const FieldNode* CSetAssignments::MemberOf(const FieldNode& record, const QString& key) const
+{
+    const QByteArray name = key.toUtf8();
+    const std::string_view wanted(name.constData(), std::size_t(name.size()));
+    if (const FieldNode* member = record.Member(wanted))
+        return member;
+    if (&record == &FileFields(m_content.kind))
+        for (const FieldNode& fact : kFileFacts)
+            if (fact.key == wanted)
+                return &fact;
+    return nullptr;
+}
+
 void CSetAssignments::Assign(const QString& assignment)
 {
     const qsizetype equals = assignment.indexOf(u'=');
@@ -128,82 +139,108 @@ void CSetAssignments::Assign(const QString& assignment)
         Fail(path, QStringLiteral("not a path like money, officers[3].level or officers[*].stats[2]"));
         return;
     }
-    QJsonValue root(m_json);
-    Walk(root, *steps, 0, QString(), QString(), ParseValue(assignment.mid(equals + 1)));
-    m_json = root.toObject();
+    Walk(FileFields(m_content.kind), *steps, 0, Reached{}, ParseValue(assignment.mid(equals + 1)));
 }
 
-void CSetAssignments::Walk(QJsonValue& node, const std::vector<Step>& steps, std::size_t at, const QString& path,
-                           const QString& pattern, const QJsonValue& value)
+void CSetAssignments::Walk(const FieldNode& node, const std::vector<Step>& steps, std::size_t at,
+                           const Reached& reached, const QJsonValue& value)
 {
     if (at == steps.size()) {
-        if (node.isObject()) {
-            const QJsonObject object = node.toObject();
-            const QStringList keys = object.keys();
-            const auto settable = std::find_if(keys.begin(), keys.end(), [&](const QString& key) {
-                return !object.value(key).isObject() && !object.value(key).isArray()
-                       && !kShownOnly.contains(WithoutIndexes(Member(pattern, key)));
-            });
-            Fail(pattern, QStringLiteral("holds several fields; give one, e.g. %1")
-                              .arg(Member(pattern, settable != keys.end() ? *settable : keys.value(0))));
-        } else if (node.isArray()) {
-            Fail(pattern, QStringLiteral("is a list; give one element or all of them, e.g. %1[0] or %1[*]")
-                              .arg(pattern));
-        } else if (kShownOnly.contains(WithoutIndexes(pattern))) {
-            Fail(pattern, QStringLiteral("is only shown; it cannot be set"));
-        } else if (value.isString() && !node.isString()) {
-            Fail(pattern, QStringLiteral("%1 is not a number, true or false").arg(DescribeJson(value)));
-        } else {
-            node = value;
-            if (!m_written.count(path))
-                m_writtenOrder << path;
-            m_written[path] = {value, pattern};
-        }
+        Reach(node, reached, value);
         return;
     }
     const Step& step = steps[at];
     if (!step.key.isEmpty()) {
-        const QString memberPattern = Member(pattern, step.key);
-        QJsonObject object = node.toObject();
-        const auto found = object.find(step.key);
-        if (!node.isObject() || found == object.end()) {
+        const QString memberPattern = Member(reached.pattern, step.key);
+        const FieldNode* member = node.IsRecord() ? MemberOf(node, step.key) : nullptr;
+        if (!member) {
             Fail(memberPattern, QStringLiteral("no such field"));
             return;
         }
-        QJsonValue child = found.value();
-        Walk(child, steps, at + 1, Member(path, step.key), memberPattern, value);
-        object.insert(step.key, child);
-        node = object;
+        Reached next = reached;
+        next.path = MemberPath(reached.path, member->key);
+        next.pattern = memberPattern;
+        next.recordPath = reached.path;
+        Walk(*member, steps, at + 1, next, value);
         return;
     }
-    if (!node.isArray()) {
-        Fail(pattern, QStringLiteral("is not a list; [] takes an element of a list"));
+    if (!node.IsList()) {
+        Fail(reached.pattern, QStringLiteral("is not a list; [] takes an element of a list"));
         return;
     }
-    QJsonArray array = node.toArray();
-    if (step.index >= array.size()) {
-        Fail(Element(pattern, step.index),
-             array.isEmpty() ? QStringLiteral("no such element (%1 is empty)").arg(pattern)
-                             : QStringLiteral("no such element (%1[0] to %1[%2])").arg(pattern).arg(array.size() - 1));
+    const int length = node.LengthIn(m_content);
+    if (step.index >= length) {
+        Fail(ElementPath(reached.pattern, step.index),
+             length == 0 ? QStringLiteral("no such element (%1 is empty)").arg(reached.pattern)
+                         : QStringLiteral("no such element (%1 to %2)")
+                               .arg(ElementPath(reached.pattern, 0), ElementPath(reached.pattern, length - 1)));
         return;
     }
-    const qsizetype first = step.index < 0 ? 0 : step.index;
-    const qsizetype end = step.index < 0 ? array.size() : step.index + 1;
-    for (qsizetype i = first; i < end; ++i) {
-        QJsonValue child = array.at(i);
-        Walk(child, steps, at + 1, Element(path, i), step.index < 0 ? pattern + kEvery : Element(pattern, i), value);
-        array.replace(i, child);
+    Reached next = reached;
+    if (node.lengths) {
+        next.wholeList = &node;
+        next.wholeListPath = reached.path;
     }
-    node = array;
+    const int first = step.index < 0 ? 0 : int(step.index);
+    const int end = step.index < 0 ? length : int(step.index) + 1;
+    for (int i = first; i < end; ++i) {
+        next.path = ElementPath(reached.path, i);
+        next.pattern = step.index < 0 ? reached.pattern + kEvery : ElementPath(reached.pattern, i);
+        Walk(*node.element, steps, at + 1, next, value);
+    }
+}
+
+void CSetAssignments::Reach(const FieldNode& node, const Reached& reached, const QJsonValue& value)
+{
+    const QString& pattern = reached.pattern;
+    if (node.IsRecord()) {
+        // The example is the first field in the order the export's object
+        // lists its keys, that can be set.
+        std::vector<const FieldNode*> members;
+        for (const FieldNode& member : node.members)
+            members.push_back(&member);
+        std::stable_sort(members.begin(), members.end(),
+                         [](const FieldNode* a, const FieldNode* b) { return a->key < b->key; });
+        const auto settable = std::find_if(members.begin(), members.end(), [](const FieldNode* member) {
+            return member->IsValue() && member->settable;
+        });
+        const FieldNode* example = settable != members.end() ? *settable : members.front();
+        Fail(pattern, QStringLiteral("holds several fields; give one, e.g. %1")
+                          .arg(Member(pattern, KeyText(example->key))));
+    } else if (node.IsList()) {
+        Fail(pattern, QStringLiteral("is a list; give one element or all of them, e.g. %1 or %2")
+                          .arg(ElementPath(pattern, 0), pattern + kEvery));
+    } else if (!node.settable) {
+        Fail(pattern, QStringLiteral("is only shown; it cannot be set"));
+    } else if (value.isString()) {
+        // Only what the file tells about itself holds text; every field that
+        // can be set holds a number or a flag.
+        Fail(pattern, QStringLiteral("%1 is not a number, true or false").arg(DescribeJson(value)));
+    } else {
+        const FoundField field = FindValue(m_content, reached.path);
+        if (!field.node) {
+            Fail(pattern, QStringLiteral("no such field"));
+            return;
+        }
+        if (!m_assigned.count(reached.path))
+            m_assignedOrder.push_back(reached.path);
+        m_assigned[reached.path] =
+            {reached.path, pattern, value, field, reached.recordPath, reached.wholeList, reached.wholeListPath};
+    }
+}
+
+const CSetAssignments::Assigned* CSetAssignments::Find(const std::string& path) const
+{
+    const auto found = m_assigned.find(path);
+    return found == m_assigned.end() ? nullptr : &found->second;
 }
 
 QString CSetAssignments::AddHint(const QString& path, qint64 value, const QString& cause) const
 {
     QString shown = path;
-    const auto written = m_written.find(cause);
-    if (written != m_written.end()) {
+    if (const Assigned* assigned = Find(cause.toStdString())) {
         // The cause was given for every element: so should the field it ties.
-        const QString& pattern = written->second.pattern;
+        const QString& pattern = assigned->pattern;
         const auto [patternEnd, causeEnd] = EndsOfLastEvery(pattern, cause);
         if (patternEnd >= 0 && path.startsWith(cause.left(causeEnd)))
             shown = pattern.left(patternEnd) + path.mid(causeEnd);
@@ -211,17 +248,15 @@ QString CSetAssignments::AddHint(const QString& path, qint64 value, const QStrin
     return QStringLiteral("add %1=%2").arg(shown).arg(value);
 }
 
-QStringList CSetAssignments::Unstored(const QJsonObject& exportedAfter) const
+QStringList CSetAssignments::Unstored(const SaveContent& edited) const
 {
     QStringList problems;
-    for (const QString& path : m_writtenOrder) {
-        const Written& written = m_written.at(path);
-        QJsonValue now(exportedAfter);
-        for (const Step& step : ParsePath(path).value_or(std::vector<Step>{}))
-            now = step.key.isEmpty() ? now.toArray().at(step.index) : now.toObject().value(step.key);
-        if (!SameValue(now, written.value))
+    for (const std::string& path : m_assignedOrder) {
+        const Assigned& assigned = m_assigned.at(path);
+        const QJsonValue now = Shown(edited, FindValue(edited, path));
+        if (!SameValue(now, assigned.value))
             problems << QStringLiteral("%1: %2 cannot be stored there; it would read %3")
-                            .arg(path, DescribeJson(written.value), DescribeJson(now));
+                            .arg(QString::fromStdString(path), DescribeJson(assigned.value), DescribeJson(now));
     }
     return problems;
 }

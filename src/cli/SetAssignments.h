@@ -1,42 +1,56 @@
 // The assignments of `talvenor-cli set` ("money=999999",
-// "officers[*].level=50") written into a file's export, which the import then
-// checks and applies like any JSON a user gives it.
+// "officers[*].level=50"), each taken to the fields of the model's field
+// table (model/FieldTable.h) that its path names.
 #pragma once
 
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "model/FieldTable.h"
 
 class CSetAssignments {
 public:
-    // exported: the export of the file the assignments are for. As it stands
-    // it changes nothing when imported.
-    explicit CSetAssignments(QJsonObject exported);
+    // One field an assignment gave a value; a later assignment to the same
+    // field replaces the value.
+    struct Assigned {
+        std::string path;                     // "officers[3].level"
+        QString pattern;                      // the path as the assignment gave it: "officers[*].level"
+        QJsonValue value;                     // as given: a JSON scalar, or the text as a string
+        FoundField field;                     // the field in the table, at its place in the file
+        std::string recordPath;               // the path of field.record: "officers[3]"
+        const FieldNode* wholeList = nullptr; // the list given whole that it lies in (the warehouse)
+        std::string wholeListPath;            // "warehouse"
+    };
 
-    // Writes one "path=value" into the export: path as export and diff name a
-    // field, with [*] for every element of a list; value a JSON scalar, or
-    // any other text as a string. Problems with the path are noted.
+    // content: the file the assignments are for.
+    explicit CSetAssignments(const SaveContent& content);
+
+    // Takes one "path=value": path as export and diff name a field, with [*]
+    // for every element of a list; value a JSON scalar, or any other text as
+    // a string. Problems with the path or the kind of value are noted.
     void Assign(const QString& assignment);
 
-    const QJsonObject& Json() const { return m_json; }
     const QStringList& Problems() const { return m_problems; }
 
-    // Whether an assignment wrote the field at path.
-    bool IsAssigned(const QString& path) const { return m_written.count(path) > 0; }
+    // The field at path when an assignment gave it a value, else nullptr.
+    const Assigned* Find(const std::string& path) const;
+    // Whether an assignment gave the field at path a value.
+    bool IsAssigned(const QString& path) const { return Find(path.toStdString()) != nullptr; }
 
     // How set tells the user to give a field they left out: "add
     // officers[3].exp=255", or "add officers[*].exp=255" when the field that
     // ties it was given for every element.
     QString AddHint(const QString& path, qint64 value, const QString& cause) const;
 
-    // The assigned fields that the export of the edited file does not show
-    // with the value given: the file cannot hold it there.
-    QStringList Unstored(const QJsonObject& exportedAfter) const;
+    // The assigned fields that the edited file does not show with the value
+    // given: the file cannot hold it there.
+    QStringList Unstored(const SaveContent& edited) const;
 
 private:
     struct Step {
@@ -45,17 +59,23 @@ private:
     };
     // "officers[*].stats[2]" as its steps; nullopt when it is no such path.
     static std::optional<std::vector<Step>> ParsePath(const QString& path);
-    struct Written {
-        QJsonValue value;
-        QString pattern;   // the path as the assignment gave it
-    };
 
-    void Walk(QJsonValue& node, const std::vector<Step>& steps, std::size_t at, const QString& path,
-              const QString& pattern, const QJsonValue& value);
+    // How far a path has come down the table.
+    struct Reached {
+        std::string path;       // "officers[3]"
+        QString pattern;        // "officers[*]"
+        std::string recordPath;
+        const FieldNode* wholeList = nullptr;
+        std::string wholeListPath;
+    };
+    void Walk(const FieldNode& node, const std::vector<Step>& steps, std::size_t at, const Reached& reached,
+              const QJsonValue& value);
+    void Reach(const FieldNode& node, const Reached& reached, const QJsonValue& value);
+    const FieldNode* MemberOf(const FieldNode& record, const QString& key) const;
     void Fail(const QString& path, const QString& problem);
 
-    QJsonObject m_json;
+    const SaveContent& m_content;
     QStringList m_problems;
-    std::map<QString, Written> m_written;   // by the path of one field
-    QStringList m_writtenOrder;             // those paths in the order first written
+    std::map<std::string, Assigned> m_assigned;   // by path
+    std::vector<std::string> m_assignedOrder;     // those paths in the order first assigned
 };

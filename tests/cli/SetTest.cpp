@@ -294,6 +294,73 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedSet{"SV08D.E5S", {"warehouse[*].level=28"},
                                  "warehouse[4].level: 28 cannot be stored there; it would read 255"}));
 
+// The export with each "path=value" of assignments (no [*]) written in, as
+// a user would edit it for an import.
+QJsonObject EditedExport(QJsonObject exported, const QStringList& assignments)
+{
+    static const QRegularExpression step(QStringLiteral(R"(\w+|\[\d+\])"));
+    const std::function<QJsonValue(const QJsonValue&, const QStringList&, qsizetype, const QJsonValue&)> replaced =
+        [&replaced](const QJsonValue& node, const QStringList& steps, qsizetype at, const QJsonValue& value) -> QJsonValue {
+        if (at == steps.size())
+            return value;
+        if (steps[at].startsWith(u'[')) {
+            QJsonArray array = node.toArray();
+            const int index = steps[at].mid(1, steps[at].size() - 2).toInt();
+            array.replace(index, replaced(array.at(index), steps, at + 1, value));
+            return array;
+        }
+        QJsonObject object = node.toObject();
+        object.insert(steps[at], replaced(object.value(steps[at]), steps, at + 1, value));
+        return object;
+    };
+    for (const QString& assignment : assignments) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        QStringList steps;
+        for (auto it = step.globalMatch(assignment.left(equals)); it.hasNext();)
+            steps << it.next().captured(0);
+        const QJsonValue value = QJsonDocument::fromJson('[' + assignment.mid(equals + 1).toUtf8() + ']').array().at(0);
+        exported = replaced(exported, steps, 0, value).toObject();
+    }
+    return exported;
+}
+
+// A change refused by set is refused by import with the very same lines, in
+// the same order: set holds a value to exactly what import does, reads a
+// tied pair before it checks either, and checks a warehouse item by what the
+// warehouse already holds. (Fields left out that a change ties are named
+// differently, as the user gave the change differently; those are above.)
+TEST_F(SetTest, RefusesWhatImportRefusesWithTheSameLines)
+{
+    struct Case {
+        const char* file;
+        QStringList assignments;
+    };
+    // Officer 4 of SV00D.E5S is at level 10 and officer 1 has no weapon;
+    // item 4 of SV08D.E5S is an accessory, kept without a level.
+    const Case cases[] = {
+        {"SV00D.E5S",
+         {"officers[4].hp=0", "historicalPercent=101", "officers[4].exp=1.5", "money=1.5", "officers[4].level=60"}},
+        {"SV00D.E5S", {"officers[4].level=50", "officers[4].exp=true"}},
+        {"SV00D.E5S", {"officers[1].weapon.code=40", "officers[1].armour.level=3", "officers[1].accessory.exp=7"}},
+        {"SV00D.E5S", {"consumables[16]=100", "consumables[0]=-1", "officers[173].stats[9]=51"}},
+        {"SV08D.E5S", {"warehouse[4].code=3"}},
+        {"SV08D.E5S", {"warehouse[6].level=0", "warehouse[1].code=90", "warehouse[0].exp=1.5", "money=-1"}},
+        {"SV02S.E5S", {"units[3].status=3", "weather=6", "currentTurn=99", "units[0].levels[4]=7"}},
+        {"SVCMN.E5S", {"treasures[2].found=1", "endings[1]=null"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assignments.join(u' ').toStdString());
+        const QString name = QString::fromLatin1(c.file);
+        const QByteArray json = QJsonDocument(EditedExport(Export(name), c.assignments)).toJson();
+        const CliResult set = Set(name, c.assignments);
+        const CliResult imported = Import(name, json);
+        EXPECT_EQ(set.exitCode, 2);
+        EXPECT_EQ(imported.exitCode, 2);
+        EXPECT_EQ(set.err.toStdString(), imported.err.toStdString());
+        EXPECT_TRUE(NothingWritten(name));
+    }
+}
+
 // Sets whose values the file already holds: nothing is written, not even a backup.
 TEST_F(SetTest, SetThatChangesNothingWritesNothing)
 {
