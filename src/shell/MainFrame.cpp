@@ -13,14 +13,15 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      m_doc(*this)
+      m_doc(CreateTalvenorDoc(*this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/133.png")));
     CreateMenu();
     CreateStatusBar();
     setWindowTitle(TitleLine());
 
-    m_view = new CTalvenorView(m_doc, this);
+    m_view = new CTalvenorView(*m_doc, this);
+    m_doc->SetView(*m_view);
     setCentralWidget(m_view);
     m_view->OnInitialUpdate();
 
@@ -46,8 +47,8 @@ void CMainFrame::CreateMenu()
     QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
     m_actAbout = help->addAction(QStringLiteral("Talvenor 정보(&A)..."));
 
-    connect(m_actOpen, &QAction::triggered, this, [this] { m_doc.OnOpenSlot(); });
-    connect(m_actSave, &QAction::triggered, this, [this] { m_doc.OnSaveSlot(); });
+    connect(m_actOpen, &QAction::triggered, this, [this] { m_doc->OnOpenSlot(); });
+    connect(m_actSave, &QAction::triggered, this, [this] { m_doc->OnSaveSlot(); });
     connect(m_actExit, &QAction::triggered, this, &QWidget::close);
     connect(m_actAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
 }

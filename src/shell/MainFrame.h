@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
-#include "shell/TalvenorDoc.h"
+#include <memory>
+
+#include "shell/SlotDocument.h"
 
 class QAction;
 class QLabel;
@@ -17,7 +19,7 @@ public:
     ~CMainFrame() override;
 
     CTalvenorView& GetActiveView() { return *m_view; }
-    CTalvenorDoc& GetDocument() { return m_doc; }
+    CSlotDocument& GetDocument() { return *m_doc; }
 
     void OnAppAbout();
 
@@ -30,7 +32,7 @@ private:
     void CreateMenu();
     void CreateStatusBar();
 
-    CTalvenorDoc m_doc;
+    std::unique_ptr<CSlotDocument> m_doc;
     CTalvenorView* m_view = nullptr;
     QLabel* m_scrollLockPane = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "items/ConsumablesPage.h"
 #include "items/FirstPage.h"
 #include "items/WarehousePage.h"
+#include "model/SafeWrite.h"
+#include "model/SaveFile.h"
 #include "officers/BattlePage.h"
 #include "officers/OfficerPage.h"
 #include "shell/UsagePage.h"
@@ -45,6 +47,32 @@ void CPageTabCtrl::CreatePages()
     addTab(m_battlePage, QStringLiteral("전투상황"));
     addTab(m_usagePage, QStringLiteral("사용설명"));
     setCurrentIndex(0);
+}
+
+void CPageTabCtrl::LoadFromSlot()
+{
+    m_firstPage->RefreshFromSlot();
+    m_warehousePage->RefreshFromSlot();
+    m_consumablesPage->RefreshFromSlot();
+    m_officerPage->ResetToFirstOfficer();
+    m_battlePage->RefreshBattlePage();
+    m_usagePage->RefreshPage();
+}
+
+void CPageTabCtrl::StoreToSlot(CWriteGroup& group)
+{
+    m_firstPage->StoreToSlot();
+    m_warehousePage->StoreToSlot();
+    m_consumablesPage->StoreToSlot();
+    m_officerPage->StoreOfficer();
+
+    const int phase = theSlotFile.GetBattlePhase();
+    if (phase == kPhasePreparation) {
+        m_battlePage->StoreDeployableUnits();
+    } else if (phase == kPhaseBattle) {
+        m_battlePage->StoreBattleState();
+        m_battlePage->GetBattleFile().AddTo(group);
+    }
 }
 
 void CPageTabCtrl::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@ class CConsumablesPage;
 class COfficerPage;
 class CBattlePage;
 class CUsagePage;
+class CWriteGroup;
 
 class CPageTabCtrl : public QTabWidget {
     Q_OBJECT
@@ -19,6 +20,15 @@ public:
 
     // Creates the six pages in tab order; page 0 is shown.
     void CreatePages();
+
+    // Every page shows the slot just loaded; the officer page starts again at
+    // the first officer, dropping the edits made for the earlier slot.
+    void LoadFromSlot();
+    // The pages write their controls into the slot, in tab order. The battle
+    // page writes what the battle's phase lets it: the deployable units while
+    // a battle is prepared, the battle file, which joins group, while one is
+    // fought.
+    void StoreToSlot(CWriteGroup& group);
 
     CFirstPage* m_firstPage = nullptr;
     CWarehousePage* m_warehousePage = nullptr;

@@ -1,24 +1,17 @@
 #include "shell/TalvenorDoc.h"
 
+#include <QMainWindow>
 #include <QStatusBar>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "items/ConsumablesPage.h"
-#include "items/FirstPage.h"
-#include "items/WarehousePage.h"
 #include "model/CommonFile.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
-#include "officers/BattlePage.h"
-#include "officers/OfficerPage.h"
-#include "shell/MainFrame.h"
-#include "shell/PageTabCtrl.h"
 #include "shell/SlotChooserDlg.h"
-#include "shell/TalvenorView.h"
-#include "shell/UsagePage.h"
+#include "shell/SlotView.h"
 #include "widgets/Prompts.h"
 #include "widgets/SoundCue.h"
 
@@ -33,6 +26,11 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+std::unique_ptr<CSlotDocument> CreateTalvenorDoc(QMainWindow& frame)
+{
+    return std::make_unique<CTalvenorDoc>(frame);
+}
 
 void CTalvenorDoc::OnOpenSlot()
 {
@@ -51,17 +49,8 @@ void CTalvenorDoc::OnOpenSlot()
     m_frame.setWindowTitle(title);
     m_frame.statusBar()->showMessage(title);
 
-    CTalvenorView& view = m_frame.GetActiveView();
-    view.m_picture->hide();
-    view.m_tabPages->show();
-
-    CPageTabCtrl& pages = *view.m_tabPages;
-    pages.m_firstPage->RefreshFromSlot();
-    pages.m_warehousePage->RefreshFromSlot();
-    pages.m_consumablesPage->RefreshFromSlot();
-    pages.m_officerPage->ResetToFirstOfficer();
-    pages.m_battlePage->RefreshBattlePage();
-    pages.m_usagePage->RefreshPage();
+    m_view->ShowPages();
+    m_view->LoadFromSlot();
 
     CommonFileLoaded = false;
     if (theCommonFile.Load() == 0)
@@ -75,23 +64,11 @@ void CTalvenorDoc::OnSaveSlot()
     if (!SlotLoaded)
         return;
 
-    CPageTabCtrl& pages = *m_frame.GetActiveView().m_tabPages;
-    pages.m_firstPage->StoreToSlot();
-    pages.m_warehousePage->StoreToSlot();
-    pages.m_consumablesPage->StoreToSlot();
-    pages.m_officerPage->StoreOfficer();
-
     // The files of the slot are replaced together or not at all, so a save
     // that cannot write one of them never leaves the slot and its battle
     // file disagreeing on disk.
     CWriteGroup group;
-    const int phase = theSlotFile.GetBattlePhase();
-    if (phase == kPhasePreparation) {
-        pages.m_battlePage->StoreDeployableUnits();
-    } else if (phase == kPhaseBattle) {
-        pages.m_battlePage->StoreBattleState();
-        pages.m_battlePage->GetBattleFile().AddTo(group);
-    }
+    m_view->StoreToSlot(group);
     theSlotFile.AddTo(group);
     if (CommonFileLoaded)
         theCommonFile.AddTo(group);

@@ -4,20 +4,20 @@
 
 #include <string>
 
-class CMainFrame;
+#include "shell/SlotDocument.h"
 
-class CTalvenorDoc {
+class CTalvenorDoc : public CSlotDocument {
 public:
-    explicit CTalvenorDoc(CMainFrame& frame) : m_frame(frame) {}
+    explicit CTalvenorDoc(QMainWindow& frame) : m_frame(frame) {}
 
-    void OnOpenSlot();
-    void OnSaveSlot();
-
-    int m_nSlot = 0;   // the slot loaded last, 0..9
+    void OnOpenSlot() override;
+    void OnSaveSlot() override;
+    void SetView(CSlotView& view) override { m_view = &view; }
 
 private:
     // Tells the player what was done to a save that an earlier run left half done.
     void ShowRecoveryNotice(const std::string& notice);
 
-    CMainFrame& m_frame;
+    QMainWindow& m_frame;
+    CSlotView* m_view = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "shell/PageTabCtrl.h"
-#include "shell/TalvenorDoc.h"
+#include "shell/SlotDocument.h"
 #include "widgets/DialogTemplate.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr int kPictureId = 1087;
 constexpr int kPictureBitmap = 157;
 } // namespace
 
-CTalvenorView::CTalvenorView(const CTalvenorDoc& doc, QWidget* parent)
+CTalvenorView::CTalvenorView(const CSlotDocument& doc, QWidget* parent)
     : QWidget(parent), m_context{m_icons, doc.m_nSlot}
 {
     // The icons are decoded on a worker thread while the window is built;
@@ -40,4 +40,20 @@ void CTalvenorView::OnInitialUpdate()
     m_tabPages->CreatePages();
     m_tabPages->hide();
     m_icons.Load();
+}
+
+void CTalvenorView::ShowPages()
+{
+    m_picture->hide();
+    m_tabPages->show();
+}
+
+void CTalvenorView::LoadFromSlot()
+{
+    m_tabPages->LoadFromSlot();
+}
+
+void CTalvenorView::StoreToSlot(CWriteGroup& group)
+{
+    m_tabPages->StoreToSlot(group);
 }

@@ -1,22 +1,28 @@
 // The form in the main window: a picture until a slot is opened, then the
 // tab control with the six pages. Owns the icon lists the item pages use.
+// The document loads and stores the pages through it (CSlotView).
 #pragma once
 
 #include <QWidget>
 
 #include "pages/IconLists.h"
 #include "pages/PageContext.h"
+#include "shell/SlotView.h"
 
 class QLabel;
 class CPageTabCtrl;
-class CTalvenorDoc;
+class CSlotDocument;
 
-class CTalvenorView : public QWidget {
+class CTalvenorView : public QWidget, public CSlotView {
     Q_OBJECT
 public:
-    CTalvenorView(const CTalvenorDoc& doc, QWidget* parent);
+    CTalvenorView(const CSlotDocument& doc, QWidget* parent);
 
     void OnInitialUpdate();
+
+    void ShowPages() override;
+    void LoadFromSlot() override;
+    void StoreToSlot(CWriteGroup& group) override;
 
     CPageTabCtrl* m_tabPages = nullptr;   // control 1003
     QLabel* m_picture = nullptr;          // control 1087
