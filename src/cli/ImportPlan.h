@@ -23,8 +23,8 @@ public:
     // ("officers[3].level"). The default speaks of JSON members.
     using AddHint = std::function<QString(const QString& path, qint64 value, const QString& cause)>;
 
-    // Whether the user gave the field at path, which the JSON holds. The
-    // default: whatever the JSON holds was given.
+    // Whether the user gave the field at path. The default: whatever the
+    // JSON holds was given; set gives only the fields it was assigned.
     using GivenField = std::function<bool(const QString& path)>;
 
     CImportPlan();
