@@ -137,7 +137,12 @@ const CAllowedValues& OfficerStat(int k)
     // Attack to morale are stored as shown; force to luck in units of 2 points.
     static const CAllowedValues shownAsStored = CAllowedValues::Range(kMinOfficerStat, kMaxOfficerStat);
     static const CAllowedValues halved = CAllowedValues::Range(kMinOfficerStat, kMaxHalvedOfficerStat);
-    return k < 5 ? shownAsStored : halved;
+    return IsHalvedOfficerStat(k) ? halved : shownAsStored;
+}
+
+bool IsHalvedOfficerStat(int k)
+{
+    return k >= kFirstHalvedOfficerStat;
 }
 
 const CAllowedValues& EquipmentCode(int s)

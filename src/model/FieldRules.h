@@ -29,6 +29,9 @@ const CAllowedValues& OfficerHp();            // 1..500
 const CAllowedValues& OfficerMp();            // 1..250
 const CAllowedValues& UnitClass();            // 0..52
 const CAllowedValues& OfficerStat(int k);     // stored values: 1..255 for 0..4, 1..50 for 5..9
+// Whether characteristic k is stored in units of two points (force to luck,
+// 5..9), and so shown doubled.
+bool IsHalvedOfficerStat(int k);
 // s: 0 weapon (0..37), 1 armour (38..52), 2 accessory (53..86); 255 for none.
 const CAllowedValues& EquipmentCode(int s);
 // Level and experience of an equipment slot holding the given code: 1..28

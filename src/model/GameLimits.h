@@ -28,6 +28,7 @@ inline constexpr int kMaxOfficerMp = 250;
 inline constexpr int kMinOfficerStat = 1;
 inline constexpr int kMaxOfficerStat = 255;
 inline constexpr int kMaxHalvedOfficerStat = 50;
+inline constexpr int kFirstHalvedOfficerStat = 5;   // force
 
 // A level or experience byte that holds no number: the level of an item that
 // has none, the experience of an item at its level cap or of an officer at
