@@ -7,6 +7,7 @@
 #include "items/ListColour.h"
 #include "items/QuantityDlg.h"
 #include "widgets/SoundCue.h"
+#include "model/FieldRules.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
@@ -68,9 +69,11 @@ void CConsumablesPage::RefreshFromSlot()
 
 void CConsumablesPage::StoreToSlot()
 {
+    // More than the field table allows is stored as its most.
+    const int most = static_cast<int>(field_rules::ConsumableCount().Highest());
     for (int k = 0; k < m_list->RowCount() && k < kConsumableCount; ++k) {
         const int count = CountByte(k);
-        theSlotFile.SetConsumableCount(k, count < kMaxConsumableCount + 1 ? count : kMaxConsumableCount);
+        theSlotFile.SetConsumableCount(k, count < most + 1 ? count : most);
     }
 }
 

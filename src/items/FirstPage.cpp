@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "items/TreasureCatalogDlg.h"
+#include "model/FieldRules.h"
 #include "model/GameLimits.h"
 #include "model/SaveFile.h"
 #include "widgets/Decimal.h"
@@ -129,11 +130,15 @@ void CFirstPage::StoreToSlot()
 {
     // Money is a signed amount: more than the game allows is cut to its
     // maximum, and a debt (a negative amount in the file) is stored as none.
+    // The bounds are the field table's, which the import holds money to too.
+    const CAllowedValues& amounts = field_rules::Money();
     const int money = ParseInt(m_money->text().left(kReadChars));
-    theSlotFile.SetMoney(std::clamp(money, 0, kMaxMoney));
+    theSlotFile.SetMoney(
+        std::clamp(money, static_cast<int>(amounts.Lowest()), static_cast<int>(amounts.Highest())));
 
+    // A share outside its bounds leaves the file's as it is.
     const int share = ParseInt(m_share->text().left(kReadChars));
-    if (share >= 0 && share <= kMaxHistoricalPercent)
+    if (field_rules::HistoricalPercent().Contains(share))
         theSlotFile.SetHistoricalPercent(share);
 }
 

@@ -7,6 +7,8 @@
 #include "items/ListSorter.h"
 #include "items/ModifyItemDlg.h"
 #include "widgets/SoundCue.h"
+#include "model/FieldRules.h"
+#include "model/FieldTable.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
@@ -80,12 +82,11 @@ void CWarehousePage::InsertItemRow(int index, ItemSlot item)
 
 void CWarehousePage::RefreshFromSlot()
 {
+    // The rows are the warehouse as the field table lists it, the same list
+    // that the command-line tool exports and imports.
     m_list->DeleteAllRows();
-    for (int i = 0; i < kWarehouseSlots; ++i) {
-        const ItemSlot item = theSlotFile.GetWarehouseSlot(i);
-        if (item.Code < kItemCount)
-            InsertItemRow(m_list->RowCount(), item);
-    }
+    for (const ListedItem& listed : ListWarehouse(theSlotFile))
+        InsertItemRow(m_list->RowCount(), listed.item);
 }
 
 void CWarehousePage::StoreToSlot()
@@ -106,7 +107,7 @@ void CWarehousePage::StoreToSlot()
 
 void CWarehousePage::OnAdd()
 {
-    if (m_list->RowCount() >= kWarehouseSlots) {
+    if (m_list->RowCount() >= field_rules::WarehouseItemCount().Highest()) {
         ShowMessage(this, QStringLiteral("그만좀 넣어."), MsgButtons::Ok, MsgIcon::None,
                     QStringLiteral("창고 입력 초과"));
         return;

@@ -2,8 +2,11 @@
 
 #include <QPushButton>
 
+#include <vector>
+
 #include "widgets/SoundCue.h"
-#include "model/GameLimits.h"
+#include "model/FieldRules.h"
+#include "model/FieldTable.h"
 #include "model/ItemSlot.h"
 #include "model/NameTables.h"
 #include "model/SaveFile.h"
@@ -103,45 +106,12 @@ constexpr CtlSpec kControls[] = {
     {11030, CtlKind::Slider, "", 7, 167, 144, 18},
 };
 
-struct UpDownRange {
-    int id;
-    int lower;
-    int upper;
-};
-
-// Force to luck are shown doubled.
-constexpr int kMinShownHalvedStat = 2 * kMinOfficerStat;
-constexpr int kMaxShownHalvedStat = 2 * kMaxHalvedOfficerStat;
-
-constexpr UpDownRange kRanges[] = {
-    {12000, kMinOfficerLevel, kMaxOfficerLevel},
-    {1120, 1, kMaxOfficerExp},   // the arrows start at 1; a typed 0 is stored
-    {12001, kMinOfficerHp, kMaxOfficerHp},
-    {12002, kMinOfficerMp, kMaxOfficerMp},
-    {12003, kMinOfficerStat, kMaxOfficerStat},
-    {12004, kMinOfficerStat, kMaxOfficerStat},
-    {12005, kMinOfficerStat, kMaxOfficerStat},
-    {12006, kMinOfficerStat, kMaxOfficerStat},
-    {12007, kMinOfficerStat, kMaxOfficerStat},
-    {12008, kMinShownHalvedStat, kMaxShownHalvedStat},
-    {12009, kMinShownHalvedStat, kMaxShownHalvedStat},
-    {12010, kMinShownHalvedStat, kMaxShownHalvedStat},
-    {12011, kMinShownHalvedStat, kMaxShownHalvedStat},
-    {12012, kMinShownHalvedStat, kMaxShownHalvedStat},
-    {12013, kMinItemLevel, kMaxItemLevel},
-    {12014, kMinItemLevel, kMaxItemLevel},
-    {1171, 0, kMaxItemExp},
-    {1172, 0, kMaxItemExp},
-};
-
 constexpr int kLevelEdit = 11001;
 constexpr int kExpEdit = 11000;
 constexpr int kHpEdit = 11002;
 constexpr int kMpEdit = 11003;
-// Edits 11004..11013 hold characteristics 0..9; 5..9 are shown doubled.
+// Edits 11004..11013 hold the characteristics in the record's order.
 constexpr int kFirstStatEdit = 11004;
-constexpr int kStatCount = 10;
-constexpr int kFirstDoubledStat = 5;
 // The slider follows the edits 11001..11015, whose up-downs are id + 999.
 constexpr int kFirstSliderEdit = 11001;
 constexpr int kLastSliderEdit = 11015;
@@ -179,6 +149,73 @@ int EntryOfCode(const EquipmentRow& row, int code)
 
 const ItemSlot kNoItem{};
 
+// The bounds and ties of the values are the field table's (model/FieldRules.h),
+// which the command-line tool's import and check hold the same fields to.
+int Lowest(const CAllowedValues& values)
+{
+    return static_cast<int>(values.Lowest());
+}
+
+int Highest(const CAllowedValues& values)
+{
+    return static_cast<int>(values.Highest());
+}
+
+// Force to luck are stored in units of two points and shown doubled.
+int ShownStat(int k, int stored)
+{
+    return field_rules::IsHalvedOfficerStat(k) ? stored * 2 : stored;
+}
+
+int StoredStat(int k, int shown)
+{
+    return field_rules::IsHalvedOfficerStat(k) ? shown / 2 : shown;
+}
+
+int TopOfficerLevel()
+{
+    return Highest(field_rules::OfficerLevel());
+}
+
+// The experience an officer below the top level gathers; at the top level
+// the level ties the experience to none.
+const CAllowedValues& GatheredExp()
+{
+    return field_rules::OfficerExp(Lowest(field_rules::OfficerLevel()));
+}
+
+struct UpDownRange {
+    int id;
+    int lower;
+    int upper;
+};
+
+std::vector<UpDownRange> UpDownRanges()
+{
+    using namespace field_rules;
+    std::vector<UpDownRange> ranges = {
+        {kLevelEdit + kUpDownOffset, Lowest(OfficerLevel()), Highest(OfficerLevel())},
+        {1120, 1, Highest(GatheredExp())},   // the arrows start at 1; a typed 0 is stored
+        {kHpEdit + kUpDownOffset, Lowest(OfficerHp()), Highest(OfficerHp())},
+        {kMpEdit + kUpDownOffset, Lowest(OfficerMp()), Highest(OfficerMp())},
+    };
+    for (int k = 0; k < kOfficerStatCount; ++k)
+        ranges.push_back({kFirstStatEdit + k + kUpDownOffset, ShownStat(k, Lowest(OfficerStat(k))),
+                          ShownStat(k, Highest(OfficerStat(k)))});
+    // The weapon's and the armour's level and experience, for an item of the
+    // slot; the experience arrows do not follow the edits' numbering.
+    constexpr int kExpUpDowns[] = {1171, 1172};
+    for (int s = 0; s < 2; ++s) {
+        const CAllowedValues& levels = EquipmentLevel(s, kEquipment[s].firstCode);
+        ranges.push_back({kEquipment[s].levelEdit + kUpDownOffset, Lowest(levels), Highest(levels)});
+    }
+    for (int s = 0; s < 2; ++s) {
+        const CAllowedValues& exps = EquipmentExp(s, kEquipment[s].firstCode);
+        ranges.push_back({kExpUpDowns[s], Lowest(exps), Highest(exps)});
+    }
+    return ranges;
+}
+
 } // namespace
 
 COfficerPage::COfficerPage(const CPageContext& /*context*/, QWidget* parent) : QWidget(parent)
@@ -210,7 +247,7 @@ COfficerPage::COfficerPage(const CPageContext& /*context*/, QWidget* parent) : Q
     for (CDropList* list : {m_officerList, m_unitClassList, m_weaponList, m_armourList, m_accessoryList})
         list->SetSelection(0);
 
-    for (const UpDownRange& range : kRanges)
+    for (const UpDownRange& range : UpDownRanges())
         FindControl<CUpDown>(this, range.id)->SetRange(range.lower, range.upper);
     m_slider->setRange(0, 100);
     m_slider->SetPageSize(1);
@@ -262,10 +299,8 @@ void COfficerPage::ResetToFirstOfficer()
 void COfficerPage::ShowOfficer(int index)
 {
     const CSaveFile& file = theSlotFile;
-    for (int k = 0; k < kStatCount; ++k) {
-        const int stat = file.GetOfficerStat(index, k);
-        Edit(kFirstStatEdit + k)->SetText(QString::number(k < kFirstDoubledStat ? stat : stat * 2));
-    }
+    for (int k = 0; k < kOfficerStatCount; ++k)
+        Edit(kFirstStatEdit + k)->SetText(QString::number(ShownStat(k, file.GetOfficerStat(index, k))));
     Edit(kHpEdit)->SetText(QString::number(file.GetOfficerHp(index)));
     Edit(kMpEdit)->SetText(QString::number(file.GetOfficerMp(index)));
     // Each level before its experience: the level rules reset the experience.
@@ -287,7 +322,7 @@ void COfficerPage::ShowOfficer(int index)
     BindSlider(kHpEdit);
 
     CNumericEdit* exp = Edit(kExpEdit);
-    if (Edit(kLevelEdit)->Value() >= kMaxOfficerLevel) {
+    if (Edit(kLevelEdit)->Value() >= TopOfficerLevel()) {
         exp->SetText(QStringLiteral("-"));
         exp->setEnabled(false);
     } else {
@@ -299,27 +334,29 @@ void COfficerPage::StoreOfficer()
 {
     CSaveFile& file = theSlotFile;
     const int i = m_officer;
-    for (int k = 0; k < kStatCount; ++k) {
-        const int value = Edit(kFirstStatEdit + k)->Value();
-        file.SetOfficerStat(i, k, k < kFirstDoubledStat ? value : value / 2);
-    }
+    for (int k = 0; k < kOfficerStatCount; ++k)
+        file.SetOfficerStat(i, k, StoredStat(k, Edit(kFirstStatEdit + k)->Value()));
 
+    // A level past the top is held to it. The experience is held to what an
+    // officer below the top gathers, and then the level ties it: none at the
+    // top level.
+    const int topLevel = TopOfficerLevel();
     int level = Edit(kLevelEdit)->Value();
     int exp = Edit(kExpEdit)->Value();
-    const bool atMaxLevel = level >= kMaxOfficerLevel;
-    if (atMaxLevel) {
-        level = kMaxOfficerLevel;
-        Edit(kLevelEdit)->SetText(QString::number(kMaxOfficerLevel));
+    if (level >= topLevel) {
+        level = topLevel;
+        Edit(kLevelEdit)->SetText(QString::number(topLevel));
     }
-    if (exp > kMaxOfficerExp) {
-        exp = kMaxOfficerExp;
-        Edit(kExpEdit)->SetText(QString::number(kMaxOfficerExp));
-    } else if (exp < 0) {
-        exp = 0;
-        Edit(kExpEdit)->SetText(QString::number(0));
+    const CAllowedValues& gathered = GatheredExp();
+    if (exp > Highest(gathered)) {
+        exp = Highest(gathered);
+        Edit(kExpEdit)->SetText(QString::number(exp));
+    } else if (exp < Lowest(gathered)) {
+        exp = Lowest(gathered);
+        Edit(kExpEdit)->SetText(QString::number(exp));
     }
-    if (atMaxLevel)
-        exp = kNoValue;
+    if (!field_rules::OfficerExp(level).Contains(exp))
+        exp = field_rules::SuggestedOfficerExp(level);
 
     file.SetOfficerHp(i, Edit(kHpEdit)->Value());
     file.SetOfficerMp(i, Edit(kMpEdit)->Value());
@@ -337,13 +374,15 @@ void COfficerPage::StoreOfficer()
             file.SetOfficerEquipment(i, slot, kNoItem.Packed());
             continue;
         }
+        const int code = row.firstCode + entry;
         const int itemLevel = Edit(row.levelEdit)->Value() & 0xFF;
         int itemExp = Edit(row.expEdit)->Value() & 0xFF;
-        if (itemExp > kMaxItemExp) {
-            itemExp = kMaxItemExp;
-            Edit(row.expEdit)->SetText(QString::number(kMaxItemExp));
+        const int maxItemExp = Highest(field_rules::EquipmentExp(slot, code));
+        if (itemExp > maxItemExp) {
+            itemExp = maxItemExp;
+            Edit(row.expEdit)->SetText(QString::number(maxItemExp));
         }
-        const ItemSlot item{static_cast<std::uint8_t>(row.firstCode + entry), static_cast<std::uint8_t>(itemLevel),
+        const ItemSlot item{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(itemLevel),
                             static_cast<std::uint8_t>(itemExp)};
         file.SetOfficerEquipment(i, slot, item.Packed());
     }
@@ -385,26 +424,31 @@ void COfficerPage::OnStepOfficer(int direction)
 
 void COfficerPage::OnMaxHpMp()
 {
-    Edit(kHpEdit)->SetText(QString::number(kMaxOfficerHp));
-    Edit(kMpEdit)->SetText(QString::number(kMaxOfficerMp));
+    Edit(kHpEdit)->SetText(QString::number(Highest(field_rules::OfficerHp())));
+    Edit(kMpEdit)->SetText(QString::number(Highest(field_rules::OfficerMp())));
 }
 
 void COfficerPage::OnMaxLeftColumn()
 {
-    for (int k = 0; k < kFirstDoubledStat; ++k)
-        Edit(kFirstStatEdit + k)->SetText(QString::number(kMaxOfficerStat));
+    // Attack to morale: the characteristics shown as stored.
+    for (int k = 0; k < kOfficerStatCount; ++k)
+        if (!field_rules::IsHalvedOfficerStat(k))
+            Edit(kFirstStatEdit + k)->SetText(QString::number(Highest(field_rules::OfficerStat(k))));
 }
 
 void COfficerPage::OnMaxRightColumn()
 {
-    for (int k = kFirstDoubledStat; k < kStatCount; ++k)
-        Edit(kFirstStatEdit + k)->SetText(QString::number(kMaxShownHalvedStat));
+    // Force to luck: the characteristics shown doubled.
+    for (int k = 0; k < kOfficerStatCount; ++k)
+        if (field_rules::IsHalvedOfficerStat(k))
+            Edit(kFirstStatEdit + k)
+                ->SetText(QString::number(ShownStat(k, Highest(field_rules::OfficerStat(k)))));
 }
 
 void COfficerPage::OnLevelChanged()
 {
     CNumericEdit* exp = Edit(kExpEdit);
-    if (Edit(kLevelEdit)->Value() < kMaxOfficerLevel) {
+    if (Edit(kLevelEdit)->Value() < TopOfficerLevel()) {
         exp->setEnabled(true);
         exp->SetText(QStringLiteral("0"));
     } else {
