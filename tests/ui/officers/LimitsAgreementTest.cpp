@@ -14,6 +14,8 @@
 #include <ostream>
 #include <vector>
 
+#include "model/FieldRules.h"
+#include "model/FieldTable.h"
 #include "model/GameLimits.h"
 #include "ui/items/ItemsTestSupport.h"
 #include "ui/officers/OfficerUi.h"
@@ -92,7 +94,7 @@ QByteArray WarehouseJson(const QByteArray& file, const std::vector<ItemSlot>& ad
 QByteArray StatsJson(const QByteArray& file, int k, int value)
 {
     QJsonArray stats;
-    for (int s = 0; s < 10; ++s)
+    for (int s = 0; s < kOfficerStatCount; ++s)
         stats.append(s == k ? value : OfficerByte(file, s));
     return OfficerJson({{QStringLiteral("stats"), stats}});
 }
@@ -130,10 +132,11 @@ const Field kLastItemLevel{[](const QByteArray& f) { return int(ListedItems(f).b
                            [](const QByteArray& f, int v) {
                                return WarehouseJson(f, {{kSomeWeapon.Code, quint8(v), quint8(kNoValue)}});
                            }};
-// At the top level the experience is kept as none.
+// The experience goes with the level as the level ties it (none at the top).
 const Field kOfficerLevel{[](const QByteArray& f) { return OfficerByte(f, kLevel); },
                           [](const QByteArray&, int v) {
-                              return OfficerJson({{QStringLiteral("level"), v}, {QStringLiteral("exp"), kNoValue}});
+                              const int exp = field_rules::SuggestedOfficerExp(v);
+                              return OfficerJson({{QStringLiteral("level"), v}, {QStringLiteral("exp"), exp}});
                           }};
 const Field kOfficerExp{[](const QByteArray& f) { return OfficerByte(f, kExp); },
                         [](const QByteArray&, int v) { return OfficerJson({{QStringLiteral("exp"), v}}); }};
@@ -270,51 +273,69 @@ public:
     }
 };
 
+// The bounds are the field table's, which the editor's pages and the tool's
+// import both read.
+int Lowest(const CAllowedValues& values)
+{
+    return int(values.Lowest());
+}
+
+int Highest(const CAllowedValues& values)
+{
+    return int(values.Highest());
+}
+
+// The experience of an officer below the top level, as the test's officer is.
+const CAllowedValues& GatheredExp()
+{
+    return field_rules::OfficerExp(Lowest(field_rules::OfficerLevel()));
+}
+
 const std::vector<LimitCase> kLimits = {
-    {"MoneyTypedAbove", kMaxMoney, +1, kSlot0, kMoney,
+    {"MoneyTypedAbove", Highest(field_rules::Money()), +1, kSlot0, kMoney,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kFirstTab);
          t.Type(kMoneyEdit, "1000000");
          t.Save();
      }},
     // The money edit takes digits only: a debt comes from the file.
-    {"MoneyBelowInTheFile", 0, -1, kSlot1, kMoney,
+    {"MoneyBelowInTheFile", Lowest(field_rules::Money()), -1, kSlot1, kMoney,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(1, kFirstTab);
          t.Save();
      }},
-    {"HistoricalShareArrowsUp", kMaxHistoricalPercent, +1, kSlot0, kShare,
+    {"HistoricalShareArrowsUp", Highest(field_rules::HistoricalPercent()), +1, kSlot0, kShare,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kFirstTab);
          t.Press(kShareEdit, Qt::Key_Up, 30);
          t.Save();
      }},
-    {"DeployableUnitsArrowsUp", kMaxDeployableUnits, +1, kSlot1, kDeployableUnits,
+    {"DeployableUnitsArrowsUp", Highest(field_rules::DeployableUnits()), +1, kSlot1, kDeployableUnits,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(1, kBattleTab);
          t.Press(kDeployableEdit, Qt::Key_Up, 20);
          t.Save();
      }},
-    {"DeployableUnitsArrowsDown", kMinDeployableUnits, -1, kSlot1, kDeployableUnits,
+    {"DeployableUnitsArrowsDown", Lowest(field_rules::DeployableUnits()), -1, kSlot1, kDeployableUnits,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(1, kBattleTab);
          t.Press(kDeployableEdit, Qt::Key_Down, 20);
          t.Save();
      }},
-    {"ConsumablesAllPlus10", kMaxConsumableCount, +1, kSlot0, kFirstConsumable,
+    {"ConsumablesAllPlus10", Highest(field_rules::ConsumableCount()), +1, kSlot0, kFirstConsumable,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kConsumablesTab);
          t.Click(kAllPlus10, 12);
          t.Save();
      }},
-    {"ConsumablesAllMinus10", 0, -1, kSlot0, kFirstConsumable,
+    {"ConsumablesAllMinus10", Lowest(field_rules::ConsumableCount()), -1, kSlot0, kFirstConsumable,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kConsumablesTab);
          t.Click(kAllMinus10, 12);
          t.Save();
      }},
     // The first add fills the last slot, the second is refused.
-    {"WarehouseAddsPastTheLastSlot", kWarehouseSlots, +1, kSlot0, kWarehouseCount,
+    {"WarehouseAddsPastTheLastSlot", Highest(field_rules::WarehouseItemCount()), +1, kSlot0, kWarehouseCount,
      [](LimitsAgreementTest& t) {
          t.LeaveOneWarehouseSlot();
          t.OpenOnTab(0, kWarehouseTab);
@@ -322,63 +343,65 @@ const std::vector<LimitCase> kLimits = {
          t.Click(kAddButton, 2);
          t.Save();
      }},
-    {"AddedItemLevelTypedAbove", kMaxItemLevel, +1, kSlot0, kLastItemLevel,
+    {"AddedItemLevelTypedAbove", Highest(field_rules::WarehouseLevel(kSomeWeapon.Code)), +1, kSlot0,
+     kLastItemLevel,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kWarehouseTab);
          t.AnswerNextDialog(kAddLevelEdit, "99", kAddConfirm);
          t.Click(kAddButton);
          t.Save();
      }},
-    {"OfficerLevelTypedAbove", kMaxOfficerLevel, +1, kSlot0, kOfficerLevel,
+    {"OfficerLevelTypedAbove", Highest(field_rules::OfficerLevel()), +1, kSlot0, kOfficerLevel,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Type(kLevelEdit, "60");
          t.Save();
      }},
-    {"OfficerExpTypedAbove", kMaxOfficerExp, +1, kSlot0, kOfficerExp,
+    {"OfficerExpTypedAbove", Highest(GatheredExp()), +1, kSlot0, kOfficerExp,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Type(kExpEdit, "150");
          t.Save();
      }},
-    {"OfficerExpTypedBelow", 0, -1, kSlot0, kOfficerExp,
+    {"OfficerExpTypedBelow", Lowest(GatheredExp()), -1, kSlot0, kOfficerExp,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Type(kExpEdit, "-5");
          t.Save();
      }},
-    {"HpMaxButton", kMaxOfficerHp, +1, kSlot0, kOfficerHp,
+    {"HpMaxButton", Highest(field_rules::OfficerHp()), +1, kSlot0, kOfficerHp,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Click(kMaxHpMp);
          t.Save();
      }},
-    {"MpMaxButton", kMaxOfficerMp, +1, kSlot0, kOfficerMp,
+    {"MpMaxButton", Highest(field_rules::OfficerMp()), +1, kSlot0, kOfficerMp,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Click(kMaxHpMp);
          t.Save();
      }},
-    {"AttackMaxButton", kMaxOfficerStat, +1, kSlot0, kAttackStat,
+    {"AttackMaxButton", Highest(field_rules::OfficerStat(kAttack)), +1, kSlot0, kAttackStat,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Click(kMaxLeftColumn);
          t.Save();
      }},
     // Shown doubled: the button's 100 is stored as 50.
-    {"ForceMaxButton", kMaxHalvedOfficerStat, +1, kSlot0, kForceStat,
+    {"ForceMaxButton", Highest(field_rules::OfficerStat(kForce)), +1, kSlot0, kForceStat,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Click(kMaxRightColumn);
          t.Save();
      }},
-    {"WeaponLevelSliderEnd", kMaxItemLevel, +1, kSlot0, kWeaponLevel,
+    {"WeaponLevelSliderEnd", Highest(field_rules::EquipmentLevel(0, kSomeWeapon.Code)), +1, kSlot0,
+     kWeaponLevel,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.SlideToEnd(kWeaponLevelEdit);
          t.Save();
      }},
-    {"WeaponExpTypedAbove", kMaxItemExp, +1, kSlot0, kWeaponExp,
+    {"WeaponExpTypedAbove", Highest(field_rules::EquipmentExp(0, kSomeWeapon.Code)), +1, kSlot0, kWeaponExp,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.Type(kWeaponExpEdit, "150");
