@@ -196,7 +196,8 @@ protected:
         return QDir(HistoryPath()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    void Plant(Planted planted, const QString& path, const QByteArray& slot, const OutsideFile& secret) const
+    void Plant(Planted planted, const QString& path, const QByteArray& slot,
+               [[maybe_unused]] const OutsideFile& secret) const   // unused where links cannot be planted
     {
         QFile file(path);
         switch (planted) {
