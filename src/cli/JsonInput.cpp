@@ -35,8 +35,15 @@ int ReadJsonText(const QString& jsonPath, QByteArray& text)
         return kExitBadInput;
     }
     QFile file(jsonPath);
+#ifdef _WIN32
+    // Qt for Windows takes a read from a FILE* that has seen the end of a
+    // pipe for a read error; through the descriptor the end reads as empty.
+    const bool opened =
+        fromStandardInput ? file.open(_fileno(stdin), QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+#else
     const bool opened =
         fromStandardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+#endif
     if (!opened)
         return CannotBeRead(jsonPath, file);
     // One byte beyond the cap tells a JSON that is too large from one that
