@@ -8,11 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #ifdef __linux__
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -27,15 +26,42 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
+
+bool RunningAsRoot()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+#ifdef __linux__
 QString SystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool RunningAsRoot()
+// Fills the file system with a file until the first refused write; returns
+// why it stopped otherwise, or an empty text.
+QString FillToTheLastByte(const QString& path)
 {
-    return ::geteuid() == 0;
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return QStringLiteral("cannot create the filler file (%1)").arg(SystemError());
+    // Short writes use up the last pages; the first refused write means
+    // the file system is full.
+    const std::vector<char> chunk(16 * 1024, 'x');
+    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    const QString error = SystemError();
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    if (!full)
+        return QStringLiteral("filling the file system stopped with another error (%1)").arg(error);
+    return {};
 }
+#endif
 
 } // namespace
 
@@ -47,6 +73,12 @@ QString FolderFault::Target() const
 QString FolderFault::Prepare(const QString& dir, const QString& sourceDir, const QStringList& files)
 {
     m_dir = dir;
+#ifdef _WIN32
+    // A folder's read-only attribute stops no write there; a file's does.
+    if (m_file.isEmpty())
+        return QStringLiteral("on Windows a folder cannot be made read-only, and no small file system can be "
+                              "mounted over it");
+#endif
     if (!RunningAsRoot() || !m_file.isEmpty())
         return {}; // permissions, or a read-only binding of the file, will do
 #ifdef __linux__
@@ -69,25 +101,15 @@ QString FolderFault::Prepare(const QString& dir, const QString& sourceDir, const
 
 QString FolderFault::Break()
 {
-    const QByteArray target = Native(Target());
     if (m_mounted) {
+#ifdef __linux__
         m_filler = kFillerName;
-        const int fd =
-            ::open(Native(QDir(m_dir).filePath(m_filler)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
-            return QStringLiteral("cannot create the filler file (%1)").arg(SystemError());
-        // Short writes use up the last pages; the first refused write means
-        // the file system is full.
-        const std::vector<char> chunk(16 * 1024, 'x');
-        while (::write(fd, chunk.data(), chunk.size()) > 0) {
-        }
-        const QString error = SystemError();
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        if (!full)
-            return QStringLiteral("filling the file system stopped with another error (%1)").arg(error);
+        if (QString why = FillToTheLastByte(QDir(m_dir).filePath(m_filler)); !why.isEmpty())
+            return why;
+#endif
     } else if (RunningAsRoot()) {
 #ifdef __linux__
+        const QByteArray target = Native(Target());
         if (::mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
             return QStringLiteral("running as root, and the file cannot be bound onto itself (%1)")
                 .arg(SystemError());
@@ -100,11 +122,11 @@ QString FolderFault::Break()
             "running as root, where permissions stop no write, on a system without bind mounts");
 #endif
     } else {
-        struct stat status {};
-        if (::stat(target.constData(), &status) != 0)
-            return QStringLiteral("cannot read the permissions of %1").arg(Target());
-        m_permissions = status.st_mode & 07777;
-        if (::chmod(target.constData(), m_file.isEmpty() ? 0555 : 0444) != 0)
+        // Every write bit off: on Windows this is the file's read-only attribute.
+        m_permissions = QFile::permissions(Target());
+        const QFileDevice::Permissions read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        if (!QFile::setPermissions(Target(), m_file.isEmpty() ? read | enter : read))
             return QStringLiteral("cannot make %1 read-only").arg(Target());
         m_permissionsTaken = true;
     }
@@ -144,7 +166,7 @@ void FolderFault::Mend()
 #endif
     m_boundFile = false;
     if (m_permissionsTaken) {
-        ::chmod(Native(Target()).constData(), m_permissions);
+        QFile::setPermissions(Target(), m_permissions);
         m_permissionsTaken = false;
     }
 }

@@ -5,6 +5,7 @@
 // or the file made read-only.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +48,5 @@ private:
     bool m_mounted = false;   // a file system over the folder
     bool m_boundFile = false; // the file bound read-only onto itself
     bool m_permissionsTaken = false;
-    unsigned m_permissions = 0;
+    QFileDevice::Permissions m_permissions;
 };

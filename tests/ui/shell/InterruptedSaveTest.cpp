@@ -9,7 +9,6 @@
 #include <ostream>
 #include <span>
 
-#include <unistd.h>
 
 #include "model/FileStamp.h"
 #include "ui/items/ItemsTestSupport.h"
@@ -117,12 +116,11 @@ protected:
         WriteFile(NewName(target), content);
         if (stage == Stage::NewWritten)
             return;
-        ASSERT_EQ(::link(QFile::encodeName(PathOf(target)).constData(),
-                         QFile::encodeName(PathOf(KeptName(target))).constData()),
-                  0);
+        std::error_code ec;
+        std::filesystem::create_hard_link(PathOf(target).toStdString(), PathOf(KeptName(target)).toStdString(), ec);
+        ASSERT_FALSE(ec) << ec.message();
         if (stage == Stage::PreviousKept)
             return;
-        std::error_code ec;
         std::filesystem::rename(PathOf(NewName(target)).toStdString(), PathOf(target).toStdString(), ec);
         ASSERT_FALSE(ec) << ec.message();
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <map>
 #include <ostream>
 
@@ -226,7 +227,14 @@ TEST_P(SwappedForALinkTest, SaveRefusesAndWritesNothing)
 
     ASSERT_NO_FATAL_FAILURE(OpenAndTypeMoney(2));
     ASSERT_TRUE(QFile::remove(PathOf(SlotName(2))));
-    ASSERT_TRUE(QFile::link(victim, PathOf(SlotName(2))));
+    // A symbolic link, on Windows too (where QFile::link makes a shortcut).
+    std::error_code ec;
+    std::filesystem::create_symlink(victim.toStdString(), PathOf(SlotName(2)).toStdString(), ec);
+#ifdef _WIN32
+    if (ec)
+        GTEST_SKIP() << "this Windows account may not make symbolic links: " << ec.message();
+#endif
+    ASSERT_FALSE(ec) << ec.message();
 
     const std::vector<MessageRecord> shown = SaveAnswering({});
     ASSERT_EQ(shown.size(), 1u);
