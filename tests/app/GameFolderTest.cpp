@@ -234,6 +234,12 @@ struct HoldsCase {
     bool holds;
 };
 
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
 class HoldsSaveFilesTest : public ::testing::TestWithParam<HoldsCase> {};
 
 TEST_P(HoldsSaveFilesTest, ByTheGamesFileNames)
@@ -255,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, HoldsSaveFilesTest,
                                            HoldsCase{"SV09D.E5S", false, true}, HoldsCase{"SV00S.E5S", false, true},
                                            HoldsCase{"SV07S.E5S", false, true}, HoldsCase{"SVCMN.E5S", false, true},
                                            HoldsCase{"SV10D.E5S", false, false}, HoldsCase{"SV10S.E5S", false, false},
-                                           HoldsCase{"sv00d.e5s", false, false},
+                                           // Windows names ignore case: the game opens this one there.
+                                           HoldsCase{"sv00d.e5s", false, kNamesIgnoreCase},
                                            HoldsCase{"SV00D.E5S.bak", false, false},
                                            HoldsCase{"SV00D.E5S", true, false}, HoldsCase{"SVCMN.E5S", true, false}));
 

@@ -9,20 +9,48 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
+#ifdef _WIN32
+const QString kProgramName = QStringLiteral("talvenor-startprobe.exe");
+#else
+const QString kProgramName = QStringLiteral("talvenor-startprobe");
+#endif
+
+// Where the started editor keeps the remembered folder: a file under the
+// configuration folder the test gives it, or on Windows the user's registry
+// key, which the test empties first and gives back afterwards.
+std::unique_ptr<QSettings> EditorMemory(const QString& configFolder)
+{
+#ifdef _WIN32
+    Q_UNUSED(configFolder);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Local AppWizard-Generated Applications"),
+                                       QStringLiteral("Talvenor"));
+#else
+    return std::make_unique<QSettings>(QDir(configFolder).filePath(QStringLiteral("Talvenor/Talvenor.conf")),
+                                       QSettings::IniFormat);
+#endif
+}
+
+const QString kGameFolderKey = QStringLiteral("GameFolder");
+
 class StartInFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_parent.isValid() && m_config.isValid());
+        m_before = EditorMemory(m_config.path())->value(kGameFolderKey);
+        EditorMemory(m_config.path())->remove(kGameFolderKey);
         const QDir parent(m_parent.path());
         // Empty folders: the editor reads no save file before File > Open.
         for (const QString& name : {QStringLiteral("-reverse"), QStringLiteral("Empty"), QStringLiteral("Home")})
@@ -36,8 +64,17 @@ protected:
         }
     }
 
+    void TearDown() override
+    {
+        const auto memory = EditorMemory(m_config.path());
+        if (m_before.isValid())
+            memory->setValue(kGameFolderKey, m_before);
+        else
+            memory->remove(kGameFolderKey);
+    }
+
     EditorRun Start(const std::vector<std::string>& arguments, const QString& workingFolder,
-                    const QString& program = QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe")) const
+                    const QString& program = QStringLiteral(TALVENOR_BIN_DIR "/") + kProgramName) const
     {
         return RunEditorProcess({program, arguments, workingFolder, m_config.path()});
     }
@@ -46,12 +83,12 @@ protected:
 
     QString Remembered() const
     {
-        const QSettings memory(m_config.filePath(QStringLiteral("Talvenor/Talvenor.conf")), QSettings::IniFormat);
-        return memory.value(QStringLiteral("GameFolder")).toString();
+        return EditorMemory(m_config.path())->value(kGameFolderKey).toString();
     }
 
     QTemporaryDir m_parent;
     QTemporaryDir m_config;
+    QVariant m_before;   // the remembered folder before the test
 };
 
 void ExpectShown(const EditorRun& run)
@@ -103,8 +140,8 @@ TEST_F(StartInFolderTest, StartsInTheFolderOfTheProgramWhenItHoldsSaves)
     // with another start folder) with nothing remembered: no dialog, and
     // the game folder is remembered. The folder's name is Hangul with a
     // blank, which the program's own path must survive.
-    const QString program = Folder("벨모라 게임") + QStringLiteral("/talvenor-startprobe");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVENOR_BIN_DIR "/talvenor-startprobe"), program));
+    const QString program = Folder("벨모라 게임") + u'/' + kProgramName;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVENOR_BIN_DIR "/") + kProgramName, program));
     ExpectShown(Start({}, Folder("Home"), program));
     EXPECT_EQ(Remembered(), QFileInfo(Folder("벨모라 게임")).canonicalFilePath());
 }
