@@ -11,7 +11,10 @@ packages=(
   xvfb xauth
   strace                  # tests/crash: fails and kills saves at their system calls
   clang libclang-rt-dev   # tools/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
-  g++-mingw-w64-x86-64-posix wine64   # tools/windows-tests.sh: the model's tests built for Windows, run under Wine
+  # tools/windows-qt.sh, windows-tests.sh, windows-package.sh: Qt built from
+  # Debian's source for Windows, the programs and their tests under Wine
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 fonts-wine
+  dpkg-dev xz-utils debian-archive-keyring qt6-base-dev-tools zip
 )
 
 missing=()

@@ -1,30 +1,50 @@
 #!/usr/bin/env bash
-# Builds the save-file model and its tests as Windows programs (MinGW-w64,
-# statically linked) and runs them under Wine: the model suite and the cases
-# only Windows shows (tests/windows). ./test.sh runs this as its
-# windows_tests stage; it runs alone as well:
+# Builds Talvenor as Windows programs (MinGW-w64, statically linked against a
+# static Qt for Windows) in build-windows and runs their suites under Wine,
+# headless (offscreen): the model and the cases only Windows shows
+# (tests/windows), texts, resources, the command-line tool, the pages and the
+# shell, and the editor's start-up. tools/windows-qt.sh builds that Qt once
+# into a cache (20-30 minutes the first time, nothing afterwards).
+# The model alone builds without Qt as well (-DTALVENOR_MODEL_ONLY=ON).
+# ./test.sh runs this as its windows_tests stage; it runs alone as well:
 #   tools/windows-tests.sh [GTEST_FILTER]
 # Needs g++-mingw-w64-x86-64-posix and wine64 (scripts/install-deps.sh).
-# Builds in ./build-windows; Wine keeps its own prefix there.
+# Wine keeps its own prefix in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=build-windows
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_MODEL_ONLY=ON \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake > /dev/null
-cmake --build "$dir" -j"$(nproc)"
-
-export WINEPREFIX="$PWD/$dir/wine-prefix" WINEDEBUG=-all
+filter=${1:+--gtest_filter=$1}
 status=0
-# One Wine process per suite: starting Wine for each of some 200 tests
-# would take longer than the tests.
-for suite in tests/talvenor_model_tests.exe tests/windows/talvenor_windows_tests.exe; do
-  echo "--- $suite"
-  "$wine" "$dir/$suite" --gtest_brief=1 ${1:+--gtest_filter="$1"} || status=1
-done
 
+# Runs each suite in one Wine process: starting Wine for each of some
+# thousand tests would take longer than the tests.
+run_suites() {
+  local dir=$1
+  shift
+  local suite
+  for suite in "$@"; do
+    echo "--- $suite"
+    WINEPREFIX="$PWD/$dir/wine-prefix" "$wine" "$dir/$suite" --gtest_brief=1 $filter || status=1
+  done
+}
+
+export WINEDEBUG=-all
+# Wine passes no variable that begins with QT_ on; it hands WINEQT_* to the
+# program as QT_*. Without a font folder the offscreen platform finds no font
+# and draws boxes.
+export WINEQT_QPA_PLATFORM=offscreen
+export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\nanum'
+
+tools/windows-qt.sh
+qt=${TALVENOR_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/talvenor/qt-6.4.2-mingw-w64-static}
+dir=build-windows
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_MODEL_ONLY=OFF \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_PREFIX_PATH="$qt" > /dev/null
+cmake --build "$dir" -j"$(nproc)"
+run_suites "$dir" tests/talvenor_model_tests.exe tests/windows/talvenor_windows_tests.exe \
+  tests/talvenor_text_tests.exe tests/talvenor_res_tests.exe tests/talvenor_cli_tests.exe \
+  tests/talvenor_ui_tests.exe tests/talvenor_app_tests.exe
 # The demo game folder the Windows generator wrote is byte for byte the
 # one of the Linux build, when there is one to compare with.
 if [ -d build/demo-fixture ]; then
