@@ -45,6 +45,16 @@ cmake --build "$dir" -j"$(nproc)"
 run_suites "$dir" tests/talvenor_model_tests.exe tests/windows/talvenor_windows_tests.exe \
   tests/talvenor_text_tests.exe tests/talvenor_res_tests.exe tests/talvenor_cli_tests.exe \
   tests/talvenor_ui_tests.exe tests/talvenor_app_tests.exe
+# Through the real window: the Windows platform under a virtual display, a
+# slot opened, edited and saved, the files compared whole.
+echo "--- talvenor_ui_tests.exe, windows platform"
+# A Wine server still up from the headless runs has no display to give the
+# windows; wait until it has gone.
+WINEPREFIX="$PWD/$dir/wine-prefix" "$(dirname "$wine")/wineserver" -w
+WINEPREFIX="$PWD/$dir/wine-prefix" WINEQT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$wine" "$dir/tests/talvenor_ui_tests.exe" --gtest_brief=1 --gtest_filter="${1:-OpenSaveTest.*:SaveBesideTheGame*}" \
+  || status=1
+
 # The demo game folder the Windows generator wrote is byte for byte the
 # one of the Linux build, when there is one to compare with.
 if [ -d build/demo-fixture ]; then
