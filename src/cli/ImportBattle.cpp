@@ -8,23 +8,6 @@ using namespace field_rules;
 
 namespace {
 
-using LevelGetter = int (CSaveFile::*)(int) const;
-using LevelSetter = void (CSaveFile::*)(int, int);
-
-struct UnitLevelField {
-    LevelGetter get;
-    LevelSetter set;
-};
-
-// The five levels in the order the JSON lists them.
-constexpr UnitLevelField kUnitLevels[kUnitLevelCount] = {
-    {&CSaveFile::GetUnitAttackLevel, &CSaveFile::SetUnitAttackLevel},
-    {&CSaveFile::GetUnitDefenceLevel, &CSaveFile::SetUnitDefenceLevel},
-    {&CSaveFile::GetUnitSpiritLevel, &CSaveFile::SetUnitSpiritLevel},
-    {&CSaveFile::GetUnitAgilityLevel, &CSaveFile::SetUnitAgilityLevel},
-    {&CSaveFile::GetUnitMoraleLevel, &CSaveFile::SetUnitMoraleLevel},
-};
-
 void PlanUnit(CJsonFields& fields, int k, CSaveFile& file, CImportPlan& plan)
 {
     fields.Accept({"unitId", "slot"});

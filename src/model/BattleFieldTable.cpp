@@ -11,23 +11,6 @@ using namespace field_rules;
 
 constexpr std::int64_t Unit(FieldPlace p) { return kUnitBase + kUnitRecordSize * p.element; }
 
-using LevelGetter = int (CSaveFile::*)(int) const;
-using LevelSetter = void (CSaveFile::*)(int, int);
-
-struct UnitLevelField {
-    LevelGetter get;
-    LevelSetter set;
-};
-
-// The five levels in the order of the file.
-constexpr UnitLevelField kUnitLevels[kUnitLevelCount] = {
-    {&CSaveFile::GetUnitAttackLevel, &CSaveFile::SetUnitAttackLevel},
-    {&CSaveFile::GetUnitDefenceLevel, &CSaveFile::SetUnitDefenceLevel},
-    {&CSaveFile::GetUnitSpiritLevel, &CSaveFile::SetUnitSpiritLevel},
-    {&CSaveFile::GetUnitAgilityLevel, &CSaveFile::SetUnitAgilityLevel},
-    {&CSaveFile::GetUnitMoraleLevel, &CSaveFile::SetUnitMoraleLevel},
-};
-
 // The game reads every value of the levels, the action state and the
 // ailments on their scales (and writes some the editor never does): import
 // holds a change to the editor's values, check passes over them.

@@ -174,6 +174,20 @@ const std::vector<FieldRegion>& FieldRegions(SaveKind kind);
 inline constexpr int kOfficerStatCount = 10;   // attack .. luck
 inline constexpr int kUnitLevelCount = 5;      // attack, defence, spirit, agility, morale
 
+// A battle unit's level by its place in that order: its accessors.
+struct UnitLevelField {
+    int (CSaveFile::*get)(int) const;
+    void (CSaveFile::*set)(int, int);
+};
+// The five levels in the order of the file (and of the export).
+inline constexpr UnitLevelField kUnitLevels[kUnitLevelCount] = {
+    {&CSaveFile::GetUnitAttackLevel, &CSaveFile::SetUnitAttackLevel},
+    {&CSaveFile::GetUnitDefenceLevel, &CSaveFile::SetUnitDefenceLevel},
+    {&CSaveFile::GetUnitSpiritLevel, &CSaveFile::SetUnitSpiritLevel},
+    {&CSaveFile::GetUnitAgilityLevel, &CSaveFile::SetUnitAgilityLevel},
+    {&CSaveFile::GetUnitMoraleLevel, &CSaveFile::SetUnitMoraleLevel},
+};
+
 struct ListedItem {
     int slot = 0;
     ItemSlot item;
