@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -12,13 +11,29 @@ namespace run_together {
 
 namespace {
 
-// One kept thread: it waits for a job of its own, runs it, says so, waits again.
+// One kept thread: it waits for a job of its own, runs it, says so, waits
+// again, until it is told to stop. A plain flag under the mutex, not a stop
+// token: the process's exit stops the kept threads from a static destructor,
+// while the C runtime holds its exit lock, and a stop token's wake-up may
+// make the woken thread wait on the library's own first-use statics, which
+// register themselves under that same lock (a hang at exit, seen on Windows).
 class CWorker {
 public:
-    explicit CWorker(std::mutex& mutex, std::condition_variable_any& done)
-        : m_mutex(mutex), m_done(done), m_thread([this](std::stop_token stop) { Loop(stop); })
+    explicit CWorker(std::mutex& mutex, std::condition_variable& done)
+        : m_mutex(mutex), m_done(done), m_thread([this] { Loop(); })
     {
     }
+    ~CWorker()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    CWorker(const CWorker&) = delete;
+    CWorker& operator=(const CWorker&) = delete;
 
     // Called with the mutex held.
     void Give(const std::function<void()>& job)
@@ -29,10 +44,13 @@ public:
     bool IsIdle() const { return !m_job; }
 
 private:
-    void Loop(std::stop_token stop)
+    void Loop()
     {
         std::unique_lock lock(m_mutex);
-        while (m_wake.wait(lock, stop, [this] { return bool(m_job); })) {
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || bool(m_job); });
+            if (!m_job)
+                return;   // told to stop, with nothing left to do
             lock.unlock();
             m_job();
             lock.lock();
@@ -42,10 +60,11 @@ private:
     }
 
     std::mutex& m_mutex;
-    std::condition_variable_any& m_done;
-    std::condition_variable_any m_wake;
+    std::condition_variable& m_done;
+    std::condition_variable m_wake;
     std::function<void()> m_job;   // empty while idle
-    std::jthread m_thread;         // last: started once the rest is set up, stopped and joined first
+    bool m_stop = false;
+    std::thread m_thread;          // last: started once the rest is set up
 };
 
 class CCrew {
@@ -89,7 +108,7 @@ private:
 
     std::mutex m_turn;    // one caller at a time
     std::mutex m_mutex;   // guards every worker's job
-    std::condition_variable_any m_done;
+    std::condition_variable m_done;
     std::vector<std::unique_ptr<CWorker>> m_workers;
 };
 
