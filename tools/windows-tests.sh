@@ -25,7 +25,10 @@ run_suites() {
   local suite
   for suite in "$@"; do
     echo "--- $suite"
-    WINEPREFIX="$PWD/$dir/wine-prefix" "$wine" "$dir/$suite" --gtest_brief=1 $filter || status=1
+    # A suite that outlives its limit (a hang) fails the stage instead of
+    # holding it until CI gives up.
+    WINEPREFIX="$PWD/$dir/wine-prefix" timeout 900 "$wine" "$dir/$suite" --gtest_brief=1 $filter \
+      || { echo "--- $suite failed (exit $?)"; status=1; }
   done
 }
 
@@ -51,7 +54,7 @@ echo "--- talvenor_ui_tests.exe, windows platform"
 # A Wine server still up from the headless runs has no display to give the
 # windows; wait until it has gone.
 WINEPREFIX="$PWD/$dir/wine-prefix" "$(dirname "$wine")/wineserver" -w
-WINEPREFIX="$PWD/$dir/wine-prefix" WINEQT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1280x1024x24" \
+WINEPREFIX="$PWD/$dir/wine-prefix" WINEQT_QPA_PLATFORM=windows timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$wine" "$dir/tests/talvenor_ui_tests.exe" --gtest_brief=1 --gtest_filter="${1:-OpenSaveTest.*:SaveBesideTheGame*}" \
   || status=1
 
