@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <tuple>
 
 #include <signal.h>
@@ -49,14 +51,22 @@ protected:
 void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point,
                              Fault fault) const
 {
-    model_test::CTempFolder run;
-    const RunPaths paths = CopyPrepared(baseline, run.Path());
-    const fs::path trace = paths.root / "trace.txt";
-    const ProcessResult faulted =
-        RunTraced(InjectingStrace(point, fault, trace), scenario.Faulted(paths), paths);
-
+    // On a loaded machine a run now and then makes its calls in another
+    // order than the listing run did, and the fault lands on another call;
+    // the point is tried again on a fresh copy before that counts as a miss.
+    constexpr int kAttempts = 3;
+    std::unique_ptr<model_test::CTempFolder> run;
+    RunPaths paths;
+    ProcessResult faulted;
+    std::string hit;
+    for (int attempt = 0; attempt < kAttempts && hit != point.shown; ++attempt) {
+        run = std::make_unique<model_test::CTempFolder>();
+        paths = CopyPrepared(baseline, run->Path());
+        const fs::path trace = paths.root / "trace.txt";
+        faulted = RunTraced(InjectingStrace(point, fault, trace), scenario.Faulted(paths), paths);
+        hit = InjectedCall(ReadText(trace), fault, paths.game, point);
+    }
     // Without this, a point that missed would pass without testing anything.
-    const std::string hit = InjectedCall(ReadText(trace), fault, paths.game, point);
     ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the faulted run "
                                 << faulted.Describe();
     if (fault == Fault::Kill) {
