@@ -22,11 +22,7 @@ dir=build-windows
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 
-tools/windows-qt.sh
-qt=${TALVENOR_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/talvenor/qt-6.4.2-mingw-w64-static}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_MODEL_ONLY=OFF \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_PREFIX_PATH="$qt" > /dev/null
-cmake --build "$dir" -j"$(nproc)" --target talvenor talvenor-cli demo_fixture
+tools/windows-build.sh talvenor talvenor-cli demo_fixture
 
 version=$(sed -n 's/^project(Talvenor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "No version in CMakeLists.txt" >&2; exit 1; }

@@ -8,7 +8,8 @@
 # The model alone builds without Qt as well (-DTALVENOR_MODEL_ONLY=ON).
 # ./test.sh runs this as its windows_tests stage; it runs alone as well:
 #   tools/windows-tests.sh [GTEST_FILTER]
-# Needs g++-mingw-w64-x86-64-posix and wine64 (scripts/install-deps.sh).
+# Builds through tools/windows-build.sh. Needs g++-mingw-w64-x86-64-posix and
+# wine64 (scripts/install-deps.sh).
 # Wine keeps its own prefix in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,12 +40,8 @@ export WINEDEBUG=-all
 export WINEQT_QPA_PLATFORM=offscreen
 export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\nanum'
 
-tools/windows-qt.sh
-qt=${TALVENOR_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/talvenor/qt-6.4.2-mingw-w64-static}
 dir=build-windows
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_MODEL_ONLY=OFF \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DCMAKE_PREFIX_PATH="$qt" > /dev/null
-cmake --build "$dir" -j"$(nproc)"
+tools/windows-build.sh
 run_suites "$dir" tests/talvenor_model_tests.exe tests/windows/talvenor_windows_tests.exe \
   tests/talvenor_text_tests.exe tests/talvenor_res_tests.exe tests/talvenor_cli_tests.exe \
   tests/talvenor_ui_tests.exe tests/talvenor_app_tests.exe
