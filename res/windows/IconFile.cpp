@@ -23,8 +23,8 @@ struct Picture {
 
 std::uint32_t BigEndian32(const std::vector<unsigned char>& bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           std::uint32_t(bytes[at + 3]);
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8
+           | std::uint32_t(bytes[at + 3]);
 }
 
 void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int size)
@@ -64,7 +64,7 @@ bool ReadPicture(Picture& picture)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -89,10 +89,10 @@ int main(int argc, char* argv[])
     for (const Picture& picture : pictures) {
         out.push_back(static_cast<unsigned char>(picture.width & 0xff));
         out.push_back(static_cast<unsigned char>(picture.height & 0xff));
-        out.push_back(0);                 // colours in a palette: none
-        out.push_back(0);                 // reserved
-        PutLittleEndian(out, 1, 2);       // colour planes
-        PutLittleEndian(out, 32, 2);      // bits per pixel: RGBA
+        out.push_back(0);              // colours in a palette: none
+        out.push_back(0);              // reserved
+        PutLittleEndian(out, 1, 2);    // colour planes
+        PutLittleEndian(out, 32, 2);   // bits per pixel: RGBA
         PutLittleEndian(out, static_cast<std::uint32_t>(picture.bytes.size()), 4);
         PutLittleEndian(out, offset, 4);
         offset += static_cast<std::uint32_t>(picture.bytes.size());

@@ -18,7 +18,7 @@ std::string Utf8(const wchar_t* wide)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<std::string> EditorArguments(int, char**)
 {

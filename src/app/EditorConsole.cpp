@@ -27,7 +27,7 @@ void WriteTo(HANDLE handle, const std::string& utf8)
     }
 }
 
-} // namespace
+}   // namespace
 
 void PrintToConsole(ConsoleStream stream, const std::string& utf8)
 {

@@ -50,7 +50,7 @@ bool EnterIfHoldsSaves(const QString& folder)
     return !folder.isEmpty() && HoldsSaveFiles(folder) && QDir::setCurrent(folder);
 }
 
-} // namespace
+}   // namespace
 
 bool HoldsSaveFiles(const QString& folder)
 {
@@ -71,8 +71,7 @@ bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, c
         QStringList names;
         for (const std::string& name : commandLine.tooMany)
             names.append(ArgumentText(name));
-        ShowMessage(nullptr,
-                    QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')),
+        ShowMessage(nullptr, QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')),
                     MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
@@ -86,12 +85,11 @@ bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, c
         // copy of the editor in the game folder works there however it is
         // started (a shortcut's start folder, a double-click on Windows).
         const QString remembered = memory.value(kGameFolderKey).toString();
-        if (!EnterIfHoldsSaves(QDir::currentPath()) && !EnterIfHoldsSaves(programFolder) &&
-            !EnterIfHoldsSaves(remembered)) {
-            const QString start = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered
-                                                                                         : QDir::currentPath();
-            const QString chosen =
-                ChooseFolder(nullptr, QStringLiteral("Velmora 게임 폴더를 선택하세요"), start);
+        if (!EnterIfHoldsSaves(QDir::currentPath()) && !EnterIfHoldsSaves(programFolder)
+            && !EnterIfHoldsSaves(remembered)) {
+            const QString start =
+                !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::currentPath();
+            const QString chosen = ChooseFolder(nullptr, QStringLiteral("Velmora 게임 폴더를 선택하세요"), start);
             // Cancel, or a folder that cannot be entered, leaves the editor
             // where it was started: it shows ten free slots there.
             if (!chosen.isEmpty())

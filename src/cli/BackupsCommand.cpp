@@ -43,9 +43,9 @@ struct Row {
 bool Load(const QString& path, SaveKind kind, const std::vector<std::uint8_t>& bytes, SaveDocument& document)
 {
     QString ignored;
-    return LoadSaveDocumentFromBytes(
-        path, kind, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), document,
-        ignored);
+    return LoadSaveDocumentFromBytes(path, kind,
+                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                                     document, ignored);
 }
 
 Change Compare(const QString& path, SaveKind kind, const Content& before, const Content& after)
@@ -93,12 +93,11 @@ QString Summary(const Row& row, bool toFile)
 QString FormatTable(const QString& path, const std::vector<Row>& rows)
 {
     using Line = std::array<QString, 5>;
-    std::vector<Line> lines{{QStringLiteral("N"), QStringLiteral("kept"), QStringLiteral("size"),
-                             QStringLiteral(""), QStringLiteral("what the state after it changed")}};
+    std::vector<Line> lines{{QStringLiteral("N"), QStringLiteral("kept"), QStringLiteral("size"), QStringLiteral(""),
+                             QStringLiteral("what the state after it changed")}};
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        lines.push_back({QString::number(it->entry.number), ShownTime(it->entry.time),
-                         QString::number(it->entry.size), it->first ? QStringLiteral("first") : QString(),
-                         Summary(*it, it == rows.rbegin())});
+        lines.push_back({QString::number(it->entry.number), ShownTime(it->entry.time), QString::number(it->entry.size),
+                         it->first ? QStringLiteral("first") : QString(), Summary(*it, it == rows.rbegin())});
     std::array<qsizetype, 4> widths{};
     for (const Line& line : lines)
         for (std::size_t c = 0; c < widths.size(); ++c)
@@ -111,7 +110,8 @@ QString FormatTable(const QString& path, const std::vector<Row>& rows)
     for (const Line& line : lines) {
         QString row = line[0].rightJustified(widths[0]) + QStringLiteral("  ");
         for (std::size_t c = 1; c < widths.size(); ++c)
-            row += (c == 2 ? line[c].rightJustified(widths[c]) : line[c].leftJustified(widths[c])) + QStringLiteral("  ");
+            row +=
+                (c == 2 ? line[c].rightJustified(widths[c]) : line[c].leftJustified(widths[c])) + QStringLiteral("  ");
         text += row + line[4] + u'\n';
     }
     return text;
@@ -129,8 +129,8 @@ QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& r
                           {QStringLiteral("problem"), it->problem.isEmpty() ? QJsonValue() : QJsonValue(it->problem)}};
         // The state after it: the next one kept, or the file as it is now.
         const auto next = it.base();
-        state[QStringLiteral("next")] = next == rows.end() ? QJsonValue(QStringLiteral("file"))
-                                                           : QJsonValue(qint64(next->entry.number));
+        state[QStringLiteral("next")] =
+            next == rows.end() ? QJsonValue(QStringLiteral("file")) : QJsonValue(qint64(next->entry.number));
         if (it->change.known) {
             state[QStringLiteral("changedFields")] = QJsonArray::fromStringList(it->change.fields);
             state[QStringLiteral("changedByteRuns")] = it->change.byteRuns;
@@ -146,7 +146,7 @@ QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& r
             {QStringLiteral("states"), states}};
 }
 
-} // namespace
+}   // namespace
 
 int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
 {

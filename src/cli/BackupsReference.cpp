@@ -19,7 +19,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<HistoryReference> ParseHistoryReference(const QString& text)
 {
@@ -83,14 +83,14 @@ bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, 
     }
     bool isNumber = false;
     const qulonglong number = which.toULongLong(&isNumber);
-    const auto found = which == u"first" ? history.entries.begin()
-                                         : std::find_if(history.entries.begin(), history.entries.end(),
-                                                        [&](const backup_history::Entry& e) {
-                                                            return isNumber && e.number == number;
-                                                        });
+    const auto found =
+        which == u"first"
+            ? history.entries.begin()
+            : std::find_if(history.entries.begin(), history.entries.end(),
+                           [&](const backup_history::Entry& e) { return isNumber && e.number == number; });
     if (found == history.entries.end()) {
-        errorText = QStringLiteral("%1: there is no state %2; talvenor-cli backups %1 lists the states kept")
-                        .arg(file, which);
+        errorText =
+            QStringLiteral("%1: there is no state %2; talvenor-cli backups %1 lists the states kept").arg(file, which);
         return false;
     }
     entry = *found;

@@ -139,7 +139,7 @@ QJsonObject FindingObject(const QString& file, const FieldFinding& finding)
             {"rule", QString::fromStdString(finding.rule)}};
 }
 
-} // namespace
+}   // namespace
 
 int RunCheck(const QStringList& paths, CheckFormat format)
 {

@@ -55,8 +55,8 @@ QString RunLabel(const ByteChange& run)
 
 std::vector<Row> TableRows(const SaveDiff& diff)
 {
-    std::vector<Row> rows{{QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("old"),
-                           QStringLiteral("new")}};
+    std::vector<Row> rows{
+        {QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("old"), QStringLiteral("new")}};
     for (const FieldChange& change : diff.fields)
         rows.push_back({change.path, change.name.trimmed(), ValueText(change.oldValue), ValueText(change.newValue)});
     for (const ByteChange& run : diff.bytes)
@@ -90,7 +90,7 @@ QString Summary(const QString& path, const QString& otherPath, const SaveDiff& d
         .arg(diff.bytes.size());
 }
 
-} // namespace
+}   // namespace
 
 int RunDiff(const QString& path, const QString& otherPath, SaveKind kind, DiffFormat format)
 {

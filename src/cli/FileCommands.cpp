@@ -78,7 +78,7 @@ QStringList DuplicateKeyProblems(const JsonDuplicateKeys& duplicates)
     return problems;
 }
 
-} // namespace
+}   // namespace
 
 int RefuseEdit(const QString& path, const QStringList& problems, qsizetype total)
 {

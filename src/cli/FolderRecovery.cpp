@@ -32,7 +32,7 @@ void Recover(const fs::path& folder)
         PrintError(QString::fromStdString(notice));
 }
 
-} // namespace
+}   // namespace
 
 bool CFolderHold::Take(const QString& path, bool isFolder)
 {

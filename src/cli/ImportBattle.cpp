@@ -1,8 +1,8 @@
 // Import into a battle file: turn, season, weather and the unit records.
 #include "ImportKinds.h"
 
-#include "model/FieldRules.h"
 #include "SaveListings.h"
+#include "model/FieldRules.h"
 
 using namespace field_rules;
 
@@ -23,10 +23,11 @@ void PlanUnit(CJsonFields& fields, int k, CSaveFile& file, CImportPlan& plan)
                         [&file, k, field](qint64 v) { (file.*field.set)(k, int(v)); });
         }
     }
-    fields.Change("status", file.GetUnitStatus(k), UnitStatus(), [&file, k](qint64 v) { file.SetUnitStatus(k, int(v)); });
+    fields.Change("status", file.GetUnitStatus(k), UnitStatus(),
+                  [&file, k](qint64 v) { file.SetUnitStatus(k, int(v)); });
 }
 
-} // namespace
+}   // namespace
 
 void PlanBattleImport(const QJsonObject& root, CSaveFile& file, CImportPlan& plan)
 {

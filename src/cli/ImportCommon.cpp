@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "model/FieldRules.h"
 #include "SaveListings.h"
+#include "model/FieldRules.h"
 
 using namespace field_rules;
 
@@ -21,7 +21,7 @@ void PlanFlag(std::optional<bool> wanted, int stored, CImportPlan& plan, std::fu
     plan.AddEdit([set = std::move(set), value = *wanted ? 1 : 0] { set(value); });
 }
 
-} // namespace
+}   // namespace
 
 void PlanCommonImport(const QJsonObject& root, CCommonFile& common, CImportPlan& plan)
 {

@@ -17,11 +17,10 @@ QString JsonAddHint(const QString& path, qint64 value, const QString& /*cause*/)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString member = QStringLiteral("\"%1\": %2").arg(path.mid(dot + 1)).arg(value);
-    return dot < 0 ? QStringLiteral("add %1").arg(member)
-                   : QStringLiteral("add %1 to %2").arg(member, path.left(dot));
+    return dot < 0 ? QStringLiteral("add %1").arg(member) : QStringLiteral("add %1 to %2").arg(member, path.left(dot));
 }
 
-} // namespace
+}   // namespace
 
 CImportPlan::CImportPlan() : m_addHint(JsonAddHint) {}
 
@@ -35,10 +34,10 @@ void CImportPlan::Fail(const QString& key, qint64 value, const CAllowedValues& a
     Fail(key, QStringLiteral("%1 is out of range %2").arg(value).arg(QString::fromStdString(allowed.Text())));
 }
 
-void CImportPlan::FailTied(const QString& key, const CAllowedValues& allowed, qint64 suggested,
-                           const QString& cause)
+void CImportPlan::FailTied(const QString& key, const CAllowedValues& allowed, qint64 suggested, const QString& cause)
 {
-    m_problems << QStringLiteral("%1 must be %2: %3").arg(key, QString::fromStdString(allowed.Text()), m_addHint(key, suggested, cause));
+    m_problems << QStringLiteral("%1 must be %2: %3")
+                      .arg(key, QString::fromStdString(allowed.Text()), m_addHint(key, suggested, cause));
 }
 
 void CImportPlan::AddEdit(std::function<void()> edit)
@@ -46,8 +45,8 @@ void CImportPlan::AddEdit(std::function<void()> edit)
     m_edits.push_back(std::move(edit));
 }
 
-void CImportPlan::Change(const QString& key, std::optional<qint64> value, qint64 current,
-                         const CAllowedValues& allowed, std::function<void(qint64)> set)
+void CImportPlan::Change(const QString& key, std::optional<qint64> value, qint64 current, const CAllowedValues& allowed,
+                         std::function<void(qint64)> set)
 {
     if (!value || *value == current)
         return;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "model/FieldRules.h"
 #include "SaveListings.h"
+#include "model/FieldRules.h"
 #include "model/GameLimits.h"
 
 using namespace field_rules;
@@ -75,7 +75,9 @@ void PlanWarehouse(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
         return;
     const QString path = fields.KeyPath("warehouse");
     if (!WarehouseItemCount().Contains(array->size())) {
-        plan.Fail(path, QStringLiteral("%1 items is out of range %2").arg(array->size()).arg(QString::fromStdString(WarehouseItemCount().Text())));
+        plan.Fail(path, QStringLiteral("%1 items is out of range %2")
+                            .arg(array->size())
+                            .arg(QString::fromStdString(WarehouseItemCount().Text())));
         return;
     }
     std::vector<GivenItem> given;
@@ -109,8 +111,8 @@ void PlanWarehouse(CJsonFields& fields, CSaveFile& file, CImportPlan& plan)
 // A field left out keeps its value; when a new value of the field it is tied
 // to rules that out, the message says what to give instead of complaining
 // about a value the user never wrote.
-void FailOrTied(CJsonFields& fields, const char* key, qint64 value, const CAllowedValues& allowed,
-                qint64 suggested, const char* cause, CImportPlan& plan)
+void FailOrTied(CJsonFields& fields, const char* key, qint64 value, const CAllowedValues& allowed, qint64 suggested,
+                const char* cause, CImportPlan& plan)
 {
     if (fields.Has(key) && plan.IsGiven(fields.KeyPath(key)))
         plan.Fail(fields.KeyPath(key), value, allowed);
@@ -204,7 +206,7 @@ void PlanOfficer(CJsonFields& fields, int i, CSaveFile& file, CImportPlan& plan)
     PlanEquipment(fields, "accessory", 2, i, file, plan);
 }
 
-} // namespace
+}   // namespace
 
 void PlanSlotImport(const QJsonObject& root, CSaveFile& file, CImportPlan& plan)
 {

@@ -117,7 +117,7 @@ inline QString PathOf(const std::vector<OpenValue>& open)
     return path;
 }
 
-} // namespace json_duplicate_keys
+}   // namespace json_duplicate_keys
 
 // Finds every key that an object of text holds twice (the second and any
 // later member of it), and the paths of the first pathLimit of them. Paths

@@ -53,12 +53,13 @@ QJsonValue ExportNode(const SaveContent& content, const FieldNode& node, FieldPl
     return {};
 }
 
-} // namespace
+}   // namespace
 
 QJsonObject ExportSaveDocument(const SaveDocument& document)
 {
     QJsonObject object = ExportRecord(document, FileFields(document.kind), FieldPlace{});
     object.insert("kind", SaveKindName(document.kind));
-    object.insert("size", qint64(document.kind == SaveKind::Common ? document.common.GetSize() : document.file.GetSize()));
+    object.insert("size",
+                  qint64(document.kind == SaveKind::Common ? document.common.GetSize() : document.file.GetSize()));
     return object;
 }

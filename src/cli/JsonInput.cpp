@@ -16,7 +16,7 @@ int CannotBeRead(const QString& jsonPath, const QFile& file)
     return kExitFileError;
 }
 
-} // namespace
+}   // namespace
 
 QString JsonLabel(const QString& jsonPath)
 {
@@ -30,8 +30,8 @@ int ReadJsonText(const QString& jsonPath, QByteArray& text)
     // only a regular file is known to hold a JSON that ends.
     const QFileInfo info(jsonPath);
     if (!fromStandardInput && info.exists() && !info.isFile()) {
-        PrintError(QStringLiteral("%1: not a regular file; give a JSON file, or \"-\" for standard input")
-                       .arg(jsonPath));
+        PrintError(
+            QStringLiteral("%1: not a regular file; give a JSON file, or \"-\" for standard input").arg(jsonPath));
         return kExitBadInput;
     }
     QFile file(jsonPath);
@@ -41,8 +41,7 @@ int ReadJsonText(const QString& jsonPath, QByteArray& text)
     const bool opened =
         fromStandardInput ? file.open(_fileno(stdin), QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
 #else
-    const bool opened =
-        fromStandardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    const bool opened = fromStandardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
 #endif
     if (!opened)
         return CannotBeRead(jsonPath, file);

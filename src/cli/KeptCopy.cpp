@@ -24,8 +24,7 @@ bool ReadKeptCopy(const std::filesystem::path& path, const QString& file, SaveKi
 {
     platform::FileFacts facts;
     std::string error;
-    const platform::ReadStatus status =
-        platform::ReadRegularFile(path, kMaxSaveFileSize, false, bytes, facts, error);
+    const platform::ReadStatus status = platform::ReadRegularFile(path, kMaxSaveFileSize, false, bytes, facts, error);
     if (missing)
         *missing = status == platform::ReadStatus::Missing;
     if (status != platform::ReadStatus::Ok) {

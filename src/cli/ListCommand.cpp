@@ -40,7 +40,7 @@ QJsonObject RowObject(int slot, const QString& fileName, bool used, const QStrin
             {"description", texts.value(2)}};
 }
 
-} // namespace
+}   // namespace
 
 int RunList(const QString& dir, ListFormat format)
 {
@@ -49,12 +49,11 @@ int RunList(const QString& dir, ListFormat format)
         return kExitFileError;
     }
     if (!HoldsAnySaveFile()) {
-        PrintError(QStringLiteral("%1: no save file of the game here (%2 to %3, %4 to %5, %6)")
-                       .arg(dir, QString::fromStdString(SlotFileName(0)),
-                            QString::fromStdString(SlotFileName(kSlotCount - 1)),
-                            QString::fromStdString(BattleFileName(0)),
-                            QString::fromStdString(BattleFileName(kSlotCount - 1)),
-                            QString::fromLatin1(kCommonFileName)));
+        PrintError(
+            QStringLiteral("%1: no save file of the game here (%2 to %3, %4 to %5, %6)")
+                .arg(dir, QString::fromStdString(SlotFileName(0)), QString::fromStdString(SlotFileName(kSlotCount - 1)),
+                     QString::fromStdString(BattleFileName(0)), QString::fromStdString(BattleFileName(kSlotCount - 1)),
+                     QString::fromLatin1(kCommonFileName)));
         return kExitFileError;
     }
     QString lines;

@@ -63,7 +63,7 @@ bool Commit(CWriteGroup& group, const QString& unchanged)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int RunRestore(const QString& path, SaveKind kind)
 {

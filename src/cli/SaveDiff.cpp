@@ -31,7 +31,8 @@ QString NameOf(const QJsonValue& value)
 QString ElementName(SaveKind kind, const QString& arrayPath, qsizetype index)
 {
     for (const FieldNode& member : FileFields(kind).members)
-        if (member.IsList() && member.elementName && arrayPath == QLatin1StringView(member.key.data(), qsizetype(member.key.size()))
+        if (member.IsList() && member.elementName
+            && arrayPath == QLatin1StringView(member.key.data(), qsizetype(member.key.size()))
             && index < member.count) {
             const std::string_view name = member.elementName(int(index));
             return QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -127,7 +128,9 @@ std::vector<ByteChange> UnaccountedBytes(const QByteArray& before, const QByteAr
     for (const FieldChange& change : changes)
         changedRegions.insert(RegionOf(change.path, regionPaths));
 
-    const auto ownerAt = [&owner](qint64 offset) { return offset < qint64(owner.size()) ? owner[std::size_t(offset)] : -1; };
+    const auto ownerAt = [&owner](qint64 offset) {
+        return offset < qint64(owner.size()) ? owner[std::size_t(offset)] : -1;
+    };
     std::vector<ByteChange> runs;
     int runOwner = -1;
     const qint64 end = std::max(before.size(), after.size());
@@ -152,14 +155,15 @@ std::vector<ByteChange> UnaccountedBytes(const QByteArray& before, const QByteAr
     return runs;
 }
 
-} // namespace
+}   // namespace
 
 SaveDiff DiffSaveDocuments(const SaveDocument& before, const SaveDocument& after)
 {
     SaveDiff diff;
     if (before.bytes == after.bytes)
         return diff;
-    CompareValues(before.kind, ExportSaveDocument(before), ExportSaveDocument(after), QString(), QString(), diff.fields);
+    CompareValues(before.kind, ExportSaveDocument(before), ExportSaveDocument(after), QString(), QString(),
+                  diff.fields);
     diff.bytes = UnaccountedBytes(before.bytes, after.bytes, before.kind, diff.fields);
     return diff;
 }

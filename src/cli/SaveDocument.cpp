@@ -25,7 +25,7 @@ QString FromModelText(const std::string& text)
     return QString::fromStdString(text);
 }
 
-} // namespace
+}   // namespace
 
 QString SaveKindName(SaveKind kind)
 {
@@ -68,9 +68,9 @@ bool LoadSaveDocument(const QString& path, SaveKind kind, SaveDocument& document
         errorText = FromModelText(modelError);
         return false;
     }
-    return LoadSaveDocumentFromBytes(
-        path, kind, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), document,
-        errorText, stamp);
+    return LoadSaveDocumentFromBytes(path, kind,
+                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                                     document, errorText, stamp);
 }
 
 bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteArray& bytes, SaveDocument& document,
@@ -80,14 +80,15 @@ bool LoadSaveDocumentFromBytes(const QString& path, SaveKind kind, const QByteAr
     document.bytes.clear();
     const std::filesystem::path nativePath = PathFromQString(path);
     std::vector<std::uint8_t> content(bytes.begin(), bytes.end());
-    const bool loaded = kind == SaveKind::Common
-                            ? document.common.LoadFromBytes(nativePath, std::move(content), stamp) == 0
-                            : document.file.LoadFromBytes(nativePath, kind == SaveKind::Slot ? kSlotHeadSize
-                                                                                              : kBattleHeadSize,
-                                                          std::move(content), stamp) == kLoadOk;
+    const bool loaded =
+        kind == SaveKind::Common
+            ? document.common.LoadFromBytes(nativePath, std::move(content), stamp) == 0
+            : document.file.LoadFromBytes(nativePath, kind == SaveKind::Slot ? kSlotHeadSize : kBattleHeadSize,
+                                          std::move(content), stamp)
+                  == kLoadOk;
     if (!loaded) {
-        errorText = FromModelText(kind == SaveKind::Common ? document.common.GetErrorText()
-                                                          : document.file.GetErrorText());
+        errorText =
+            FromModelText(kind == SaveKind::Common ? document.common.GetErrorText() : document.file.GetErrorText());
         return false;
     }
     document.bytes = bytes;

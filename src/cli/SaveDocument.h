@@ -19,7 +19,7 @@ std::optional<SaveKind> SaveKindFromFileName(const QString& path);
 
 // The kind and the loaded file (SaveContent), and the file's bytes as loaded.
 struct SaveDocument : SaveContent {
-    QByteArray bytes;     // the whole file as loaded; edits of the model do not change it
+    QByteArray bytes;   // the whole file as loaded; edits of the model do not change it
 };
 
 // Loads path as a file of the given kind. On failure returns false with the

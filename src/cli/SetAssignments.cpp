@@ -79,7 +79,7 @@ std::pair<qsizetype, qsizetype> EndsOfLastEvery(const QString& pattern, const QS
     return {every + kEvery.size(), path.indexOf(u']', at) + 1};
 }
 
-} // namespace
+}   // namespace
 
 CSetAssignments::CSetAssignments(const SaveContent& content) : m_content(content) {}
 
@@ -205,8 +205,8 @@ void CSetAssignments::Reach(const FieldNode& node, const Reached& reached, const
             return member->IsValue() && member->settable;
         });
         const FieldNode* example = settable != members.end() ? *settable : members.front();
-        Fail(pattern, QStringLiteral("holds several fields; give one, e.g. %1")
-                          .arg(Member(pattern, KeyText(example->key))));
+        Fail(pattern,
+             QStringLiteral("holds several fields; give one, e.g. %1").arg(Member(pattern, KeyText(example->key))));
     } else if (node.IsList()) {
         Fail(pattern, QStringLiteral("is a list; give one element or all of them, e.g. %1 or %2")
                           .arg(ElementPath(pattern, 0), pattern + kEvery));
@@ -224,8 +224,8 @@ void CSetAssignments::Reach(const FieldNode& node, const Reached& reached, const
         }
         if (!m_assigned.count(reached.path))
             m_assignedOrder.push_back(reached.path);
-        m_assigned[reached.path] =
-            {reached.path, pattern, value, field, reached.recordPath, reached.wholeList, reached.wholeListPath};
+        m_assigned[reached.path] = {reached.path,         pattern, value, field, reached.recordPath, reached.wholeList,
+                                    reached.wholeListPath};
     }
 }
 

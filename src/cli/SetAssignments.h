@@ -19,13 +19,13 @@ public:
     // One field an assignment gave a value; a later assignment to the same
     // field replaces the value.
     struct Assigned {
-        std::string path;                     // "officers[3].level"
-        QString pattern;                      // the path as the assignment gave it: "officers[*].level"
-        QJsonValue value;                     // as given: a JSON scalar, or the text as a string
-        FoundField field;                     // the field in the table, at its place in the file
-        std::string recordPath;               // the path of field.record: "officers[3]"
-        const FieldNode* wholeList = nullptr; // the list given whole that it lies in (the warehouse)
-        std::string wholeListPath;            // "warehouse"
+        std::string path;                       // "officers[3].level"
+        QString pattern;                        // the path as the assignment gave it: "officers[*].level"
+        QJsonValue value;                       // as given: a JSON scalar, or the text as a string
+        FoundField field;                       // the field in the table, at its place in the file
+        std::string recordPath;                 // the path of field.record: "officers[3]"
+        const FieldNode* wholeList = nullptr;   // the list given whole that it lies in (the warehouse)
+        std::string wholeListPath;              // "warehouse"
     };
 
     // content: the file the assignments are for.
@@ -62,8 +62,8 @@ private:
 
     // How far a path has come down the table.
     struct Reached {
-        std::string path;       // "officers[3]"
-        QString pattern;        // "officers[*]"
+        std::string path;   // "officers[3]"
+        QString pattern;    // "officers[*]"
         std::string recordPath;
         const FieldNode* wholeList = nullptr;
         std::string wholeListPath;

@@ -223,8 +223,8 @@ private:
             item.code = Read(MemberPath(path, "code"));
             item.level = Read(MemberPath(path, "level"));
             item.exp = Read(MemberPath(path, "exp"));
-            item.complete = item.code.read
-                            && (item.code.Wanted() >= kFirstAccessoryCode || (item.level.read && item.exp.read));
+            item.complete =
+                item.code.read && (item.code.Wanted() >= kFirstAccessoryCode || (item.level.read && item.exp.read));
             items.push_back(item);
         }
         const std::vector<ListedItem> listed = ListWarehouse(m_content.file);
@@ -274,7 +274,7 @@ private:
     CImportPlan& m_plan;
 };
 
-} // namespace
+}   // namespace
 
 int RunSet(const QString& path, SaveKind kind, const QStringList& assignments, ChangedFiles changed)
 {

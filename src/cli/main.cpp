@@ -1,7 +1,7 @@
 // talvenor-cli: shows and edits Velmora save files from the command line,
 // through the same model and safe write as the editor.
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <optional>
@@ -12,8 +12,8 @@
 #include "ConsoleOutput.h"
 #include "DiffCommand.h"
 #include "ExitCode.h"
-#include "FolderRecovery.h"
 #include "FileCommands.h"
+#include "FolderRecovery.h"
 #include "ListCommand.h"
 #include "RestoreCommand.h"
 #include "SetCommand.h"
@@ -153,7 +153,7 @@ std::optional<SaveKind> PrepareFileToWrite(const QCommandLineParser& parser, con
     return kind;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -189,9 +189,9 @@ int main(int argc, char* argv[])
     parser.addOption(kindOption);
     parser.addOption(jsonOption);
     parser.addOption(forceOption);
-    const QCommandLineOption fromOption(
-        QStringLiteral("from"), QStringLiteral("restore: the state of FILE's history to put back."),
-        QStringLiteral("N|first"));
+    const QCommandLineOption fromOption(QStringLiteral("from"),
+                                        QStringLiteral("restore: the state of FILE's history to put back."),
+                                        QStringLiteral("N|first"));
     parser.addOption(fromOption);
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("list, export, import, set, diff, restore, backups or check"));
@@ -203,8 +203,8 @@ int main(int argc, char* argv[])
         return kExitOk;
     }
     if (parser.isSet(versionOption)) {
-        PrintOutput(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                   QCoreApplication::applicationVersion()));
+        PrintOutput(
+            QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
         return kExitOk;
     }
 
@@ -306,8 +306,7 @@ int main(int argc, char* argv[])
         const std::optional<SaveKind> kind = PrepareFile(parser, kindOption, arguments[1], refused);
         if (!kind)
             return refused;
-        return RunBackups(arguments[1], *kind,
-                          parser.isSet(jsonOption) ? BackupsFormat::Json : BackupsFormat::Table);
+        return RunBackups(arguments[1], *kind, parser.isSet(jsonOption) ? BackupsFormat::Json : BackupsFormat::Table);
     }
     if (command == u"check") {
         const QStringList files = arguments.mid(1);

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "widgets/SoundCue.h"
 #include "items/WarehousePage.h"
 #include "model/GameLimits.h"
 #include "widgets/Decimal.h"
 #include "widgets/DropList.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr CItemDlgBase::ControlIds kIds{1078, 1055, 1057, 1059, 1065, 1121, 1067
 
 constexpr int kReadChars = 39;
 
-} // namespace
+}   // namespace
 
 CAddItemDlg::CAddItemDlg(const CIconLists& icons, QWidget* parent)
     : CItemDlgBase(icons, kTemplate, kControls, kIds, parent)

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "widgets/SoundCue.h"
 #include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 
 void OnCloseSound(QDialog& dialog)
 {

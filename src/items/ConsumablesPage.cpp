@@ -6,7 +6,6 @@
 
 #include "items/ListColour.h"
 #include "items/QuantityDlg.h"
-#include "widgets/SoundCue.h"
 #include "model/FieldRules.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
@@ -16,6 +15,7 @@
 #include "widgets/DialogTemplate.h"
 #include "widgets/Prompts.h"
 #include "widgets/ReportList.h"
+#include "widgets/SoundCue.h"
 
 namespace {
 
@@ -34,10 +34,9 @@ constexpr int kStep = 10;
 constexpr int kReadChars = 49;          // what the store and the buttons read of a count
 constexpr int kDialogTextChars = 255;   // what the prompt takes of a name
 
-} // namespace
+}   // namespace
 
-CConsumablesPage::CConsumablesPage(const CPageContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+CConsumablesPage::CConsumablesPage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     BuildFromTemplate(this, kTemplate, kControls);
     m_list = FindControl<CReportList>(this, 1007);
@@ -49,10 +48,8 @@ CConsumablesPage::CConsumablesPage(const CPageContext& context, QWidget* parent)
 
     connect(m_list, &CReportList::rowClicked, this, &CConsumablesPage::OnListClick);
     connect(FindControl<QAbstractButton>(this, 1093), &QAbstractButton::clicked, this, &CConsumablesPage::OnAllMax);
-    connect(FindControl<QAbstractButton>(this, 1094), &QAbstractButton::clicked, this,
-            &CConsumablesPage::OnAllPlus10);
-    connect(FindControl<QAbstractButton>(this, 1172), &QAbstractButton::clicked, this,
-            &CConsumablesPage::OnAllMinus10);
+    connect(FindControl<QAbstractButton>(this, 1094), &QAbstractButton::clicked, this, &CConsumablesPage::OnAllPlus10);
+    connect(FindControl<QAbstractButton>(this, 1172), &QAbstractButton::clicked, this, &CConsumablesPage::OnAllMinus10);
 }
 
 void CConsumablesPage::RefreshFromSlot()
@@ -61,9 +58,8 @@ void CConsumablesPage::RefreshFromSlot()
     const QList<QPixmap>& pictures = m_context.icons.m_imgConsumableSmall;
     for (int k = 0; k < kConsumableCount; ++k) {
         const QIcon icon = k < pictures.size() ? QIcon(pictures[k]) : QIcon();
-        m_list->InsertRow(k,
-                          {QString::fromUtf8(GetConsumableName(k)), QString::number(theSlotFile.GetConsumableCount(k))},
-                          icon);
+        m_list->InsertRow(
+            k, {QString::fromUtf8(GetConsumableName(k)), QString::number(theSlotFile.GetConsumableCount(k))}, icon);
     }
 }
 

@@ -10,14 +10,14 @@
 #include "model/FieldRules.h"
 #include "model/GameLimits.h"
 #include "model/SaveFile.h"
+#include "text/Cp949.h"
+#include "text/PathString.h"
 #include "widgets/Decimal.h"
 #include "widgets/DialogTemplate.h"
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Prompts.h"
 #include "widgets/UpDown.h"
-#include "text/Cp949.h"
-#include "text/PathString.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr int kMoneyEdit = 1083;
 constexpr int kShareEdit = 1084;
 constexpr int kReadChars = 49;
 
-} // namespace
+}   // namespace
 
 CFirstPage::CFirstPage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -70,8 +70,7 @@ CFirstPage::CFirstPage(const CPageContext& context, QWidget* parent) : QWidget(p
     m_money->installEventFilter(this);
     m_share->installEventFilter(this);
     connect(m_slider, &CNiceSliderCtrl::scrolled, this, &CFirstPage::OnSliderScroll);
-    connect(FindControl<QAbstractButton>(this, 1182), &QAbstractButton::clicked, this,
-            &CFirstPage::OnTreasureCatalog);
+    connect(FindControl<QAbstractButton>(this, 1182), &QAbstractButton::clicked, this, &CFirstPage::OnTreasureCatalog);
 }
 
 bool CFirstPage::eventFilter(QObject* watched, QEvent* event)
@@ -133,8 +132,7 @@ void CFirstPage::StoreToSlot()
     // The bounds are the field table's, which the import holds money to too.
     const CAllowedValues& amounts = field_rules::Money();
     const int money = ParseInt(m_money->text().left(kReadChars));
-    theSlotFile.SetMoney(
-        std::clamp(money, static_cast<int>(amounts.Lowest()), static_cast<int>(amounts.Highest())));
+    theSlotFile.SetMoney(std::clamp(money, static_cast<int>(amounts.Lowest()), static_cast<int>(amounts.Highest())));
 
     // A share outside its bounds leaves the file's as it is.
     const int share = ParseInt(m_share->text().left(kReadChars));

@@ -42,13 +42,13 @@ private:
     QString TitleText() const;
 
     const CPageContext& m_context;
-    CNumericEdit* m_money = nullptr;       // 1083
-    CNumericEdit* m_share = nullptr;       // 1084
-    CNumericEdit* m_fiction = nullptr;     // 1085
-    CUpDown* m_moneyUpDown = nullptr;      // 1086
-    CUpDown* m_shareUpDown = nullptr;      // 1087
-    QLabel* m_title = nullptr;             // 1101
-    QLabel* m_fileName = nullptr;          // 1088
+    CNumericEdit* m_money = nullptr;     // 1083
+    CNumericEdit* m_share = nullptr;     // 1084
+    CNumericEdit* m_fiction = nullptr;   // 1085
+    CUpDown* m_moneyUpDown = nullptr;    // 1086
+    CUpDown* m_shareUpDown = nullptr;    // 1087
+    QLabel* m_title = nullptr;           // 1101
+    QLabel* m_fileName = nullptr;        // 1088
     // The edit that holds the focus because the user moved it there.
     QObject* m_userFocusEdit = nullptr;
 };

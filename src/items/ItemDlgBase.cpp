@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kEditChars = 2;
 
-} // namespace
+}   // namespace
 
 CItemDlgBase::CItemDlgBase(const CIconLists& icons, const TemplateSpec& tmpl, std::span<const CtlSpec> controls,
                            const ControlIds& ids, QWidget* parent)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "text/Cp949.h"
 #include "widgets/Decimal.h"
 #include "widgets/ReportList.h"
-#include "text/Cp949.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ unsigned NextUnit(QByteArrayView text, qsizetype& i)
     return unit;
 }
 
-} // namespace
+}   // namespace
 
 int CompareCp949NoCase(QByteArrayView a, QByteArrayView b)
 {

@@ -35,8 +35,8 @@ public:
 
 private:
     struct Record {
-        int row;            // where the row stands in the list before the pass
-        QByteArray text;    // CP949
+        int row;           // where the row stands in the list before the pass
+        QByteArray text;   // CP949
         long long number;
     };
 

@@ -2,13 +2,13 @@
 
 #include <QAbstractButton>
 
-#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
 #include "model/NameTables.h"
 #include "widgets/Decimal.h"
 #include "widgets/DropList.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ int MatchItemCode(const QString& name)
     return found;
 }
 
-} // namespace
+}   // namespace
 
-CModifyItemDlg::CModifyItemDlg(const CIconLists& icons, const QString& name, const QString& level,
-                               const QString& exp, QWidget* parent)
+CModifyItemDlg::CModifyItemDlg(const CIconLists& icons, const QString& name, const QString& level, const QString& exp,
+                               QWidget* parent)
     : CItemDlgBase(icons, kTemplate, kControls, kIds, parent), m_szName(name), m_szLevel(level), m_szExp(exp)
 {
     connect(m_items, &CDropList::userPicked, this, &CModifyItemDlg::OnItemPicked);

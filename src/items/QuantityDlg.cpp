@@ -4,13 +4,13 @@
 #include <QLabel>
 
 #include "items/CloseSound.h"
-#include "widgets/SoundCue.h"
 #include "model/GameLimits.h"
 #include "pages/IconLists.h"
 #include "widgets/Decimal.h"
 #include "widgets/DialogTemplate.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 #include "widgets/UpDown.h"
 
 namespace {
@@ -44,7 +44,7 @@ void FitToWidth(QLabel* label)
     label->setFont(font);
 }
 
-} // namespace
+}   // namespace
 
 CQuantityDlg::CQuantityDlg(const CIconLists& icons, const QString& name, int count, int row, QWidget* parent)
     : QDialog(parent), m_szName(name), m_nRow(row), m_nCount(count)
@@ -54,8 +54,7 @@ CQuantityDlg::CQuantityDlg(const CIconLists& icons, const QString& name, int cou
     m_icon = FindControl<QLabel>(this, 1080);
     connect(FindControl<QAbstractButton>(this, 1073), &QAbstractButton::clicked, this, &CQuantityDlg::OnMax);
     connect(FindControl<QAbstractButton>(this, 1008), &QAbstractButton::clicked, this, &CQuantityDlg::OnConfirm);
-    connect(FindControl<QAbstractButton>(this, 1078), &QAbstractButton::clicked, this,
-            [this] { OnCloseSound(*this); });
+    connect(FindControl<QAbstractButton>(this, 1078), &QAbstractButton::clicked, this, [this] { OnCloseSound(*this); });
     OnInitDialog(icons);
 }
 

@@ -39,7 +39,7 @@ QAbstractButton* EndingBox(const QWidget* dialog, int e)
     return FindControl<QAbstractButton>(dialog, kFirstEndingBox + e);
 }
 
-} // namespace
+}   // namespace
 
 CTreasureCatalogDlg::CTreasureCatalogDlg(const CIconLists& icons, QWidget* parent) : QDialog(parent)
 {
@@ -48,8 +48,7 @@ CTreasureCatalogDlg::CTreasureCatalogDlg(const CIconLists& icons, QWidget* paren
     connect(FindControl<QAbstractButton>(this, 1189), &QAbstractButton::clicked, this,
             &CTreasureCatalogDlg::OnComplete);
     connect(FindControl<QAbstractButton>(this, 1188), &QAbstractButton::clicked, this, &CTreasureCatalogDlg::OnReset);
-    connect(FindControl<QAbstractButton>(this, 1187), &QAbstractButton::clicked, this,
-            &CTreasureCatalogDlg::OnConfirm);
+    connect(FindControl<QAbstractButton>(this, 1187), &QAbstractButton::clicked, this, &CTreasureCatalogDlg::OnConfirm);
     connect(FindControl<QAbstractButton>(this, 8), &QAbstractButton::clicked, this, [this] { OnCloseSound(*this); });
     OnInitDialog(icons);
 }
@@ -86,7 +85,8 @@ void CTreasureCatalogDlg::FitColumns()
     m_list->resizeColumnToContents(kNumberColumn);
     const int numberWidth = std::max(kNumberWidth, m_list->columnWidth(kNumberColumn));
     m_list->resizeColumnToContents(kNameColumn);
-    const int room = m_list->contentsRect().width() - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const int room =
+        m_list->contentsRect().width() - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
     const int nameWidth = std::max(m_list->columnWidth(kNameColumn), std::min(kNameWidth, room - numberWidth));
     m_list->setColumnWidth(kNumberColumn, numberWidth);
     m_list->setColumnWidth(kNameColumn, nameWidth);

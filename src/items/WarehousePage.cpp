@@ -6,7 +6,6 @@
 #include "items/ListColour.h"
 #include "items/ListSorter.h"
 #include "items/ModifyItemDlg.h"
-#include "widgets/SoundCue.h"
 #include "model/FieldRules.h"
 #include "model/FieldTable.h"
 #include "model/GameLimits.h"
@@ -17,6 +16,7 @@
 #include "widgets/DialogTemplate.h"
 #include "widgets/Prompts.h"
 #include "widgets/ReportList.h"
+#include "widgets/SoundCue.h"
 
 int LastAddCode = 0;
 int LastAddLevel = 1;
@@ -46,13 +46,11 @@ QStringList RowTexts(ItemSlot item)
 {
     const bool levelled = item.Code < kFirstAccessoryCode;
     const QString level = levelled ? QString::number(item.Level) : kNoValueText;
-    const QString exp = !levelled              ? kNoValueText
-                        : item.Exp == kNoValue ? kMaxExpText
-                                               : QString::number(item.Exp);
+    const QString exp = !levelled ? kNoValueText : item.Exp == kNoValue ? kMaxExpText : QString::number(item.Exp);
     return {QString::fromUtf8(GetItemName(item.Code)), level, exp};
 }
 
-} // namespace
+}   // namespace
 
 CWarehousePage::CWarehousePage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -99,8 +97,7 @@ void CWarehousePage::StoreToSlot()
         ItemSlot item;
         item.Code = static_cast<std::uint8_t>(FindItemCode(name.toStdString()));
         item.Level = level == kNoValueText ? kNoValue : static_cast<std::uint8_t>(ParseInt(level));
-        item.Exp =
-            exp == kMaxExpText || exp == kNoValueText ? kNoValue : static_cast<std::uint8_t>(ParseInt(exp));
+        item.Exp = exp == kMaxExpText || exp == kNoValueText ? kNoValue : static_cast<std::uint8_t>(ParseInt(exp));
         theSlotFile.AddWarehouseItem(item);
     }
 }

@@ -26,9 +26,8 @@ bool AllDigits(std::string_view text)
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The game's spelling of name, when it names one of the game's files in any
@@ -152,21 +151,19 @@ bool AllEntries(const fs::path& folder, std::vector<Entry>& entries, std::string
         entry->size = facts.size;
         entries.push_back(std::move(*entry));
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.file != b.file ? a.file < b.file : a.number < b.number;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.file != b.file ? a.file < b.file : a.number < b.number; });
     return true;
 }
 
-} // namespace
+}   // namespace
 
 fs::path FolderIn(const fs::path& gameFolder)
 {
     return gameFolder / kFolderName;
 }
 
-bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<Entry>& entries,
-          std::string& errorText)
+bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<Entry>& entries, std::string& errorText)
 {
     entries.clear();
     const fs::path folder = FolderIn(gameFolder);
@@ -222,8 +219,10 @@ bool CKeeper::Keep(const std::string& fileName, const fs::path& source, const pl
     const std::string time = platform::LocalTimeText();
     for (int attempt = 0; attempt < 100; ++attempt, ++number) {
         if (number > kHighestNumber)
-            return fail("no state number of " + file + " is left after the one of " + highest + " (states are "
-                        "numbered up to " + std::to_string(kHighestNumber) + "); remove that entry from the folder");
+            return fail("no state number of " + file + " is left after the one of " + highest
+                        + " (states are "
+                          "numbered up to "
+                        + std::to_string(kHighestNumber) + "); remove that entry from the folder");
         const std::string name = NameOf(file, number, time);
         const fs::path at = m_folder / PathFromText(name);
         // A link never replaces a name that is there.
@@ -274,8 +273,7 @@ bool CKeeper::MakeReady(std::string& errorText)
 
 // The number after the highest of file's names, links and folders included:
 // no number is given twice. A folder that cannot be read stops the write.
-bool CKeeper::NextNumber(const std::string& file, std::uint64_t& number, std::string& highest,
-                         std::string& errorText)
+bool CKeeper::NextNumber(const std::string& file, std::uint64_t& number, std::string& highest, std::string& errorText)
 {
     if (!m_names) {
         std::vector<std::string> names;
@@ -370,8 +368,8 @@ void CKeeper::Prune(const Limits& limits)
         total += entries[i].size;
         if (i == 0 || entries[i].file != entries[i - 1].file)
             continue;
-        const bool keptNow = std::any_of(m_kept.begin(), m_kept.end(),
-                                         [&](const Kept& kept) { return kept.name == entries[i].name; });
+        const bool keptNow =
+            std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& kept) { return kept.name == entries[i].name; });
         std::size_t later = 0;   // states of the same file after this one
         for (std::size_t j = i + 1; j < entries.size() && entries[j].file == entries[i].file; ++j)
             ++later;
@@ -386,9 +384,8 @@ void CKeeper::Prune(const Limits& limits)
         }
     }
     // Over the size limit the oldest go first, whichever file they belong to.
-    std::sort(droppable.begin(), droppable.end(), [](const Entry& a, const Entry& b) {
-        return a.time != b.time ? a.time < b.time : a.number < b.number;
-    });
+    std::sort(droppable.begin(), droppable.end(),
+              [](const Entry& a, const Entry& b) { return a.time != b.time ? a.time < b.time : a.number < b.number; });
     for (const Entry& entry : droppable) {
         if (total <= limits.totalBytes)
             break;
@@ -418,4 +415,4 @@ void RemoveLeftovers(const fs::path& gameFolder)
         platform::SyncFolder(folder, error);
 }
 
-} // namespace backup_history
+}   // namespace backup_history

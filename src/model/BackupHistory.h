@@ -47,8 +47,8 @@ struct Entry {
 };
 
 struct Limits {
-    std::size_t perFile = 20;                      // states kept of a file, besides its first one
-    std::uint64_t totalBytes = 4 * 1024 * 1024;    // of the whole history; a save is 6 to 25 KB
+    std::size_t perFile = 20;                     // states kept of a file, besides its first one
+    std::uint64_t totalBytes = 4 * 1024 * 1024;   // of the whole history; a save is 6 to 25 KB
 };
 
 fs::path FolderIn(const fs::path& gameFolder);
@@ -58,8 +58,7 @@ fs::path FolderIn(const fs::path& gameFolder);
 // case; a file that is not one of the game's has none. False with the reason
 // when the history folder is a link or not a folder (it is never followed);
 // a missing history is empty.
-bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<Entry>& entries,
-          std::string& errorText);
+bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<Entry>& entries, std::string& errorText);
 
 // The content of one kept state.
 bool Read(const fs::path& gameFolder, const Entry& entry, platform::Bytes& bytes, std::string& errorText);
@@ -136,4 +135,4 @@ private:
 // under its fresh name, never linked into place).
 void RemoveLeftovers(const fs::path& gameFolder);
 
-} // namespace backup_history
+}   // namespace backup_history

@@ -9,7 +9,10 @@ namespace {
 using namespace file_layout;
 using namespace field_rules;
 
-constexpr std::int64_t Unit(FieldPlace p) { return kUnitBase + kUnitRecordSize * p.element; }
+constexpr std::int64_t Unit(FieldPlace p)
+{
+    return kUnitBase + kUnitRecordSize * p.element;
+}
 
 // The game reads every value of the levels, the action state and the
 // ailments on their scales (and writes some the editor never does): import
@@ -26,8 +29,7 @@ constexpr FieldNode kUnitLevel = {
 };
 
 constexpr FieldNode kUnitMembers[] = {
-    {.key = "record",
-     .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return p.element; }},
+    {.key = "record", .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return p.element; }},
     {.key = "unitId",
      .get = [](const SaveContent& c, FieldPlace p) -> std::int64_t { return c.file.GetUnitId(p.element); },
      .offset = [](FieldPlace p) { return Unit(p) + kUnitId; },
@@ -117,9 +119,10 @@ constexpr FieldNode kBattleMembers[] = {
      .element = &kUnit,
      .nameKey = "record",
      .names = [] { return UnitRecord(); },
-     .listed = [](const SaveContent& c, int k) { return k < kListedUnitRecords && IsListedUnitId(c.file.GetUnitId(k)); }},
+     .listed = [](const SaveContent& c,
+                  int k) { return k < kListedUnitRecords && IsListedUnitId(c.file.GetUnitId(k)); }},
 };
 
-} // namespace
+}   // namespace
 
 const FieldNode kBattleFields = {.shape = FieldShape::Record, .members = kBattleMembers};

@@ -28,8 +28,7 @@ constexpr FieldNode kEnding = {
 
 // The catalogue lists only the treasures among the item codes' flags.
 constexpr FieldNode kTreasureMembers[] = {
-    {.key = "code",
-     .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return CodeAt(p); }},
+    {.key = "code", .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return CodeAt(p); }},
     {.key = "name",
      .type = FieldType::Name,
      .text = [](const SaveContent&, FieldPlace p) { return std::string(GetItemName(CodeAt(p))); }},
@@ -55,6 +54,6 @@ constexpr FieldNode kCommonMembers[] = {
      .placeOfName = [](int code) { return TreasurePlace(code); }},
 };
 
-} // namespace
+}   // namespace
 
 const FieldNode kCommonFields = {.shape = FieldShape::Record, .members = kCommonMembers};

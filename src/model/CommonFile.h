@@ -22,8 +22,7 @@ public:
     // Takes bytes that did not come from disk (the demo generator builds the
     // file this way), or that were read with ReadWholeFile and its stamp;
     // same checks and results as Load.
-    int LoadFromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes,
-                      const CFileStamp& stamp = {});
+    int LoadFromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes, const CFileStamp& stamp = {});
     // False when nothing is loaded, when another program wrote the file since
     // it was loaded (unless changed is Overwrite) or the write failed
     // (original untouched).
@@ -34,9 +33,9 @@ public:
     bool IsLoaded() const { return !m_head.empty(); }
     std::size_t GetSize() const { return m_head.size() + m_rest.size(); }
 
-    int GetEndingSeen(int e) const;          // e: 0 historical, 1 middle, 2 fictional
+    int GetEndingSeen(int e) const;   // e: 0 historical, 1 middle, 2 fictional
     void SetEndingSeen(int e, int value);
-    int GetTreasureFound(int code) const;    // byte 3 + code
+    int GetTreasureFound(int code) const;   // byte 3 + code
     void SetTreasureFound(int code, int value);
 
 private:

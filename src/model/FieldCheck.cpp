@@ -113,7 +113,8 @@ private:
         const int limit = m_content.file.GetTurnLimit();
         if (turn < 1 || turn > limit) {
             m_findings.push_back(
-                {path, turn, turn < 1 ? std::string("below the first turn, 1") : "beyond the turn limit " + std::to_string(limit)});
+                {path, turn,
+                 turn < 1 ? std::string("below the first turn, 1") : "beyond the turn limit " + std::to_string(limit)});
             return false;
         }
         const FieldNode* index = record.Member("turnIndex");
@@ -177,7 +178,7 @@ std::string MissingOrUnreadable(OtherFile state)
     return state == OtherFile::Missing ? "is missing" : "cannot be read";
 }
 
-} // namespace
+}   // namespace
 
 FieldFindings CheckFields(const SaveContent& content, const BattleOwner& owner)
 {

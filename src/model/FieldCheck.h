@@ -12,9 +12,9 @@
 #include "model/FieldTable.h"
 
 struct FieldFinding {
-    std::string path;                   // as export names it ("officers[3].level"); empty for the file as a whole
-    std::optional<std::int64_t> value;  // the value as export gives it; none for the file as a whole
-    std::string rule;                   // what the value is, read after "is": "out of range 0..99"
+    std::string path;                    // as export names it ("officers[3].level"); empty for the file as a whole
+    std::optional<std::int64_t> value;   // the value as export gives it; none for the file as a whole
+    std::string rule;                    // what the value is, read after "is": "out of range 0..99"
 };
 using FieldFindings = std::vector<FieldFinding>;
 

@@ -36,7 +36,7 @@ bool Valueless(int s, int code)
     return s == 2 || code == kNoItem;
 }
 
-} // namespace
+}   // namespace
 
 const CAllowedValues& Money()
 {
@@ -102,8 +102,9 @@ const CAllowedValues& OfficerLevel()
 
 const CAllowedValues& OfficerExp(int level)
 {
-    static const CAllowedValues belowTop = CAllowedValues::Range(0, kMaxOfficerExp).Described(
-        "0.." + Number(kMaxOfficerExp) + " below level " + Number(kMaxOfficerLevel));
+    static const CAllowedValues belowTop =
+        CAllowedValues::Range(0, kMaxOfficerExp)
+            .Described("0.." + Number(kMaxOfficerExp) + " below level " + Number(kMaxOfficerLevel));
     static const CAllowedValues atTop =
         CAllowedValues::OneOf({kNoValue}).Described(Number(kNoValue) + " at level " + Number(kMaxOfficerLevel));
     return level >= kMaxOfficerLevel ? atTop : belowTop;
@@ -260,4 +261,4 @@ const CAllowedValues& TreasureCode()
     return allowed;
 }
 
-} // namespace field_rules
+}   // namespace field_rules

@@ -21,14 +21,14 @@ CAllowedValues WarehouseLevel(int code);
 CAllowedValues WarehouseExp(int code);
 
 // Officers.
-const CAllowedValues& OfficerIndex();         // 0..173
-const CAllowedValues& OfficerLevel();         // 1..50
-const CAllowedValues& OfficerExp(int level);  // 0..99 below level 50, 255 at level 50
-int SuggestedOfficerExp(int level);           // what a level leaves the experience: 255 at 50, else 0
-const CAllowedValues& OfficerHp();            // 1..500
-const CAllowedValues& OfficerMp();            // 1..250
-const CAllowedValues& UnitClass();            // 0..52
-const CAllowedValues& OfficerStat(int k);     // stored values: 1..255 for 0..4, 1..50 for 5..9
+const CAllowedValues& OfficerIndex();          // 0..173
+const CAllowedValues& OfficerLevel();          // 1..50
+const CAllowedValues& OfficerExp(int level);   // 0..99 below level 50, 255 at level 50
+int SuggestedOfficerExp(int level);            // what a level leaves the experience: 255 at 50, else 0
+const CAllowedValues& OfficerHp();             // 1..500
+const CAllowedValues& OfficerMp();             // 1..250
+const CAllowedValues& UnitClass();             // 0..52
+const CAllowedValues& OfficerStat(int k);      // stored values: 1..255 for 0..4, 1..50 for 5..9
 // Whether characteristic k is stored in units of two points (force to luck,
 // 5..9), and so shown doubled.
 bool IsHalvedOfficerStat(int k);
@@ -43,22 +43,22 @@ int SuggestedEquipmentLevel(int s, int code);
 int SuggestedEquipmentExp(int s, int code);
 
 // Battle file.
-CAllowedValues CurrentTurn(int turnLimit);    // 1..turnLimit
-const CAllowedValues& Season();               // 0..4
-const CAllowedValues& Weather();              // 0..5
-const CAllowedValues& UnitRecord();           // 0..149
-const CAllowedValues& UnitHp();               // 0..32767
-const CAllowedValues& UnitMp();               // 0..32767
+CAllowedValues CurrentTurn(int turnLimit);   // 1..turnLimit
+const CAllowedValues& Season();              // 0..4
+const CAllowedValues& Weather();             // 0..5
+const CAllowedValues& UnitRecord();          // 0..149
+const CAllowedValues& UnitHp();              // 0..32767
+const CAllowedValues& UnitMp();              // 0..32767
 // A unit's current HP or MP with its officer's full value.
-CAllowedValues UnitCurrent(int full);         // 0..full
-const CAllowedValues& ActionState();          // 0 or 6
-const CAllowedValues& UnitLevel(int k);       // 0, 3 or 7 for attack and defence; 0, 3 or 6 for the others
-const CAllowedValues& UnitStatus();           // sums of distinct values among 2, 4, 8, 16
+CAllowedValues UnitCurrent(int full);     // 0..full
+const CAllowedValues& ActionState();      // 0 or 6
+const CAllowedValues& UnitLevel(int k);   // 0, 3 or 7 for attack and defence; 0, 3 or 6 for the others
+const CAllowedValues& UnitStatus();       // sums of distinct values among 2, 4, 8, 16
 // Whether the battle unit dialog lists the unit of this id (and its officer's
 // record bounds its HP and MP).
 bool IsListedUnitId(int unitId);
 
 // Common file.
-const CAllowedValues& TreasureCode();         // the 50 treasure codes
+const CAllowedValues& TreasureCode();   // the 50 treasure codes
 
-} // namespace field_rules
+}   // namespace field_rules

@@ -97,7 +97,7 @@ bool ParsePath(std::string_view path, std::vector<PathStep>& steps)
     return !steps.empty();
 }
 
-} // namespace
+}   // namespace
 
 const FieldNode* FieldNode::Member(std::string_view memberKey) const
 {

@@ -93,8 +93,8 @@ struct FieldNode {
     FieldCheck check = FieldCheck::None;
     FieldGet get = nullptr;
     FieldSet set = nullptr;
-    FieldText text = nullptr;          // Text and Name values
-    FieldAllowed allowed = nullptr;    // none: any value
+    FieldText text = nullptr;         // Text and Name values
+    FieldAllowed allowed = nullptr;   // none: any value
     FieldTie tie{};
     // Only some files' values mean something: deployable units only while a
     // battle is prepared. Check passes over the others.
@@ -109,10 +109,10 @@ struct FieldNode {
 
     // ---- a record ------------------------------------------------------------
     std::span<const FieldNode> members{};
-    int part = 0;                      // the FieldPlace::part of its members
+    int part = 0;   // the FieldPlace::part of its members
 
     // ---- a list --------------------------------------------------------------
-    int count = 0;                                    // a list of fixed length
+    int count = 0;                                         // a list of fixed length
     int (*length)(const SaveContent& content) = nullptr;   // or one whose length the file tells
     const FieldNode* element = nullptr;
     // The allowed lengths of a list that is given whole (the warehouse).

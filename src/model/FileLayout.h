@@ -10,23 +10,23 @@
 namespace file_layout {
 
 // ---- slot file ---------------------------------------------------------------
-inline constexpr std::int64_t kMoneyOffset = 50;             // i32
+inline constexpr std::int64_t kMoneyOffset = 50;   // i32
 inline constexpr std::int64_t kDeployableUnitsOffset = 65;
-inline constexpr std::int64_t kWarehouseOffset = 87;         // 200 ItemSlots
-inline constexpr std::int64_t kItemSlotSize = 3;             // code, level, experience
-inline constexpr std::int64_t kConsumableOffset = 687;       // one signed count each
+inline constexpr std::int64_t kWarehouseOffset = 87;     // 200 ItemSlots
+inline constexpr std::int64_t kItemSlotSize = 3;         // code, level, experience
+inline constexpr std::int64_t kConsumableOffset = 687;   // one signed count each
 
 // Officer records: 32 bytes each, officer 0 first; bytes 25..31 hold no field.
 inline constexpr std::int64_t kOfficerBase = 5344;
 inline constexpr std::int64_t kOfficerRecordSize = 32;
 enum OfficerField : std::int64_t {
-    kStats = 0,      // ten characteristics, one byte each
-    kHp = 10,        // i16
+    kStats = 0,   // ten characteristics, one byte each
+    kHp = 10,     // i16
     kMp = 12,
     kUnitClass = 13,
     kLevel = 14,
     kExp = 15,
-    kEquipment = 16, // weapon, armour, accessory: three ItemSlots
+    kEquipment = 16,   // weapon, armour, accessory: three ItemSlots
 };
 
 // ---- battle file -------------------------------------------------------------
@@ -40,12 +40,12 @@ inline constexpr std::int64_t kWeatherOffset = 45;
 inline constexpr std::int64_t kUnitBase = 1301;
 inline constexpr std::int64_t kUnitRecordSize = 26;
 enum UnitField : std::int64_t {
-    kUnitId = 0,        // i16
-    kUnitHp = 2,        // i16
-    kUnitMp = 4,        // i16
+    kUnitId = 0,   // i16
+    kUnitHp = 2,   // i16
+    kUnitMp = 4,   // i16
     kUnitSlot = 6,
     kActionState = 15,
-    kAttackLevel = 18,  // attack, defence, spirit, agility, morale
+    kAttackLevel = 18,   // attack, defence, spirit, agility, morale
     kDefenceLevel = 19,
     kSpiritLevel = 20,
     kAgilityLevel = 21,
@@ -57,4 +57,4 @@ enum UnitField : std::int64_t {
 // Ending flags 0..2, then one "found" flag per item code.
 inline constexpr std::int64_t kTreasureFoundOffset = 3;
 
-} // namespace file_layout
+}   // namespace file_layout

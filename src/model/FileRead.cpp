@@ -9,8 +9,8 @@
 
 namespace {
 
-int Fail(int result, const std::filesystem::path& path, const std::string& reason,
-         std::vector<std::uint8_t>& bytes, std::string& errorText)
+int Fail(int result, const std::filesystem::path& path, const std::string& reason, std::vector<std::uint8_t>& bytes,
+         std::string& errorText)
 {
     bytes.clear();
     errorText = PathText(path) + ": " + reason;
@@ -23,7 +23,7 @@ std::string TooShortText(std::size_t size, std::size_t minSize)
            + " expected)";
 }
 
-} // namespace
+}   // namespace
 
 bool IsPathLengthAccepted(const std::filesystem::path& path)
 {

@@ -18,9 +18,9 @@ inline std::uint64_t HashBytes(std::span<const std::uint8_t> bytes)
 }
 
 struct CFileStamp {
-    bool known = false;   // false: not loaded from disk, nothing to compare with
-    bool viaLink = false;                    // the name was a symbolic link at load
-    std::filesystem::path target;            // the file the name led to (absolute)
+    bool known = false;             // false: not loaded from disk, nothing to compare with
+    bool viaLink = false;           // the name was a symbolic link at load
+    std::filesystem::path target;   // the file the name led to (absolute)
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;

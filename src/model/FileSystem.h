@@ -42,8 +42,8 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
 // Reads the regular file at path whole, if it holds at most maxSize bytes.
 // Opens without blocking (a FIFO or device is refused, never waited on) and,
 // unless followLink, refuses a final link. facts describe the file read.
-ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes,
-                           FileFacts& facts, std::string& errorText);
+ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes, FileFacts& facts,
+                           std::string& errorText);
 // Reads at most count bytes from the start of the regular file at path
 // (following links), without blocking; bytes may come back shorter.
 ReadStatus ReadFileStart(const fs::path& path, std::size_t count, Bytes& bytes, FileFacts& facts,
@@ -66,8 +66,7 @@ public:
     CNewFile& operator=(const CNewFile&) = delete;
 
     // Creates folder/<prefix><random><suffix>. False with the reason.
-    bool Create(const fs::path& folder, const std::string& prefix, const std::string& suffix,
-                std::string& errorText);
+    bool Create(const fs::path& folder, const std::string& prefix, const std::string& suffix, std::string& errorText);
     // Creates exactly path; fails when anything (a link included) is there.
     bool CreateNamed(const fs::path& path, std::string& errorText);
     bool Write(std::span<const std::uint8_t> bytes, std::string& errorText);
@@ -184,4 +183,4 @@ void SetWriteBudget(long long bytes);
 // (all of them without one); the platform's write loop fails after those.
 std::size_t TakeWriteBudget(std::size_t wanted);
 
-} // namespace platform
+}   // namespace platform

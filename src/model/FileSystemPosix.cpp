@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
-#include <map>
-#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,7 +25,6 @@
 namespace platform {
 
 namespace {
-
 
 std::string SystemError(int error = errno)
 {
@@ -142,7 +141,7 @@ ReadStatus ReadUpTo(int fd, std::size_t count, Bytes& bytes, std::string& errorT
     return ReadStatus::Ok;
 }
 
-} // namespace
+}   // namespace
 
 bool LookAt(const fs::path& path, FileFacts& facts, std::string& errorText)
 {
@@ -158,8 +157,8 @@ bool LookAt(const fs::path& path, FileFacts& facts, std::string& errorText)
     return false;
 }
 
-ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes,
-                           FileFacts& facts, std::string& errorText)
+ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes, FileFacts& facts,
+                           std::string& errorText)
 {
     bytes.clear();
     int fd = -1;
@@ -277,7 +276,7 @@ bool IsMemberOf(std::uint32_t group)
     return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
-} // namespace
+}   // namespace
 
 bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
 {
@@ -402,7 +401,7 @@ std::string CannotFlush(const fs::path& path, int error)
     return "cannot flush " + path.string() + " to the disk (" + SystemError(error) + ")";
 }
 
-} // namespace
+}   // namespace
 
 bool Flush(const fs::path& path, std::string& errorText)
 {
@@ -468,8 +467,8 @@ bool MakeFolder(const fs::path& path, const FileFacts& like, bool& created, std:
         return false;
     }
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        errorText = path.string() + (S_ISLNK(st.st_mode) ? " is a symbolic link, not a folder"
-                                                         : " is there but is not a folder");
+        errorText = path.string()
+                    + (S_ISLNK(st.st_mode) ? " is a symbolic link, not a folder" : " is there but is not a folder");
         return false;
     }
     if (!created || !like.exists)
@@ -518,7 +517,7 @@ bool RemoveFolder(const fs::path& path, std::string& errorText)
 std::string LocalTimeText()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     char text[32] = {};
     if (!::localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local) == 0)
         return "00000000-000000";
@@ -611,9 +610,8 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
             errorText = "cannot lock the folder " + folder.string() + " (" + SystemError(error) + ")";
             break;
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (waited >= waitMs) {
             errorText = "another program is writing save files in " + folder.string() + " right now";
             m_busy = true;
@@ -629,4 +627,4 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
     return false;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -11,7 +11,7 @@ namespace {
 
 long long g_writeBudget = -1;   // bytes left before writes fail as on a full disk; -1: no limit
 
-} // namespace
+}   // namespace
 
 void SetWriteBudget(long long bytes)
 {
@@ -34,8 +34,8 @@ std::string RandomName(const std::string& prefix, const std::string& suffix)
     // The clock as well: some C++ libraries' random_device repeats itself
     // from one run to the next, and two writers must not draw the same names.
     static std::mt19937_64 generator{
-        std::random_device{}() ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+        std::random_device{}()
+        ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string name = prefix;
     for (int i = 0; i < 10; ++i)
@@ -43,4 +43,4 @@ std::string RandomName(const std::string& prefix, const std::string& suffix)
     return name + suffix;
 }
 
-} // namespace platform
+}   // namespace platform

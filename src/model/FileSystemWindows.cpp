@@ -25,7 +25,6 @@ namespace platform {
 
 namespace {
 
-
 // Where a lock file of CFolderLock lives while a save runs (see there).
 const wchar_t kLockName[] = L".talvenor-writing.lock";
 
@@ -43,14 +42,14 @@ std::string Utf8(const wchar_t* text, int length)
 std::string SystemError(DWORD error = ::GetLastError())
 {
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string message = length > 0 ? Utf8(text, static_cast<int>(length)) : std::string();
     if (text)
         ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '
-                                 || message.back() == '.'))
+    while (!message.empty()
+           && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     if (message.empty())
         message = "system error " + std::to_string(error);
@@ -136,7 +135,7 @@ HANDLE Open(const fs::path& path, DWORD access, DWORD share, DWORD disposition, 
 // deduplicated files) hold data like any file.
 bool FactsOf(HANDLE handle, FileFacts& facts, std::string& errorText)
 {
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) {
         errorText = "cannot measure: " + SystemError();
         return false;
@@ -144,7 +143,7 @@ bool FactsOf(HANDLE handle, FileFacts& facts, std::string& errorText)
     facts = {};
     facts.exists = true;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        FILE_ATTRIBUTE_TAG_INFO tag {};
+        FILE_ATTRIBUTE_TAG_INFO tag{};
         facts.isLink = ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)
                        && IsReparseTagNameSurrogate(tag.ReparseTag);
     }
@@ -187,12 +186,12 @@ bool WriteAll(HANDLE handle, std::span<const std::uint8_t> bytes, std::string& e
 // Opens path for reading. Unless followLink, the entry itself is opened and
 // a link is refused; anything but a file on a disk (a folder, a pipe, a
 // console or other device) is refused before a single read.
-ReadStatus OpenRegular(const fs::path& path, bool followLink, CHandle& handle, FileFacts& facts,
-                       std::string& errorText)
+ReadStatus OpenRegular(const fs::path& path, bool followLink, CHandle& handle, FileFacts& facts, std::string& errorText)
 {
     // FILE_FLAG_BACKUP_SEMANTICS lets a folder open, so that it is named as one.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN;
-    handle.Reset(Open(path, GENERIC_READ, kShareAll, OPEN_EXISTING, flags | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT)));
+    handle.Reset(
+        Open(path, GENERIC_READ, kShareAll, OPEN_EXISTING, flags | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT)));
     if (!handle.Valid()) {
         const DWORD error = ::GetLastError();
         errorText = SystemError(error);
@@ -212,8 +211,9 @@ ReadStatus OpenRegular(const fs::path& path, bool followLink, CHandle& handle, F
     if (!followLink && !facts.isFolder) {
         // A reparse point that is no link was opened as itself: open its
         // data, and make sure it is still the same file.
-        BY_HANDLE_FILE_INFORMATION info {};
-        if (::GetFileInformationByHandle(handle.Get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileInformationByHandle(handle.Get(), &info)
+            && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             const FileFacts first = facts;
             handle.Reset(Open(path, GENERIC_READ, kShareAll, OPEN_EXISTING, flags));
             if (!handle.Valid()) {
@@ -259,8 +259,8 @@ ReadStatus ReadUpTo(HANDLE handle, std::size_t count, Bytes& bytes, std::string&
 // opens an existing entry, a link included, so nothing planted is followed.
 HANDLE CreateExclusive(const fs::path& path, DWORD& error)
 {
-    const HANDLE handle = Open(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = Open(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
     error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
     return handle;
 }
@@ -275,7 +275,7 @@ bool ClearReadOnly(const std::wstring& name)
            && ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
-} // namespace
+}   // namespace
 
 bool LookAt(const fs::path& path, FileFacts& facts, std::string& errorText)
 {
@@ -293,8 +293,8 @@ bool LookAt(const fs::path& path, FileFacts& facts, std::string& errorText)
     return FactsOf(handle.Get(), facts, errorText);
 }
 
-ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes,
-                           FileFacts& facts, std::string& errorText)
+ReadStatus ReadRegularFile(const fs::path& path, std::size_t maxSize, bool followLink, Bytes& bytes, FileFacts& facts,
+                           std::string& errorText)
 {
     bytes.clear();
     CHandle handle;
@@ -420,7 +420,7 @@ bool CNewFile::TakeModeAndOwner(const FileFacts& of, std::string& errorText)
     // access for the content that follows.
     if ((of.mode & 0222) != 0)
         return true;
-    FILE_BASIC_INFO basic {};
+    FILE_BASIC_INFO basic{};
     basic.FileAttributes = FILE_ATTRIBUTE_READONLY;
     if (!::SetFileInformationByHandle(HandleOf(m_fd), FileBasicInfo, &basic, sizeof basic)) {
         errorText = "cannot keep the file's read-only attribute (" + SystemError() + ")";
@@ -547,9 +547,9 @@ bool FlushTogether(const std::vector<fs::path>& paths, std::string& errorText)
 bool ListFolder(const fs::path& folder, std::vector<std::string>& names, std::string& errorText)
 {
     names.clear();
-    WIN32_FIND_DATAW entry {};
-    const HANDLE find = ::FindFirstFileExW(Native(folder / L"*").c_str(), FindExInfoBasic, &entry,
-                                          FindExSearchNameMatch, nullptr, 0);
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find =
+        ::FindFirstFileExW(Native(folder / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         errorText = "cannot read the folder " + PathText(folder) + " (" + SystemError() + ")";
         return false;
@@ -594,7 +594,8 @@ bool MakeFolder(const fs::path& path, const FileFacts&, bool& created, std::stri
         return false;
     }
     if (facts.isLink || !facts.isFolder) {
-        errorText = PathText(path) + (facts.isLink ? " is a symbolic link, not a folder" : " is there but is not a folder");
+        errorText =
+            PathText(path) + (facts.isLink ? " is a symbolic link, not a folder" : " is there but is not a folder");
         return false;
     }
     return true;
@@ -618,7 +619,7 @@ bool RemoveFolder(const fs::path& path, std::string& errorText)
 
 std::string LocalTimeText()
 {
-    SYSTEMTIME local {};
+    SYSTEMTIME local{};
     ::GetLocalTime(&local);
     char text[32] = {};
     std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", local.wYear, local.wMonth, local.wDay, local.wHour,
@@ -655,7 +656,8 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
     std::string lookError;
     const bool looked = LookAt(folder, facts, lookError);
     if (!looked || !facts.exists) {
-        errorText = "cannot open the folder " + PathText(folder) + " (" + (looked ? "it is not there" : lookError) + ")";
+        errorText =
+            "cannot open the folder " + PathText(folder) + " (" + (looked ? "it is not there" : lookError) + ")";
         return false;
     }
     const FolderId id{facts.device, facts.inode};
@@ -695,16 +697,15 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
         }
         // A lock file whose holder has just closed it is refused with "access
         // denied" until the system has deleted it.
-        const bool held = error == ERROR_SHARING_VIOLATION
-                          || (error == ERROR_ACCESS_DENIED
-                              && ::GetFileAttributesW(Native(lock).c_str()) != INVALID_FILE_ATTRIBUTES);
+        const bool held =
+            error == ERROR_SHARING_VIOLATION
+            || (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(Native(lock).c_str()) != INVALID_FILE_ATTRIBUTES);
         if (!held) {
             errorText = "cannot lock the folder " + PathText(folder) + " (" + SystemError(error) + ")";
             return false;
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (waited >= waitMs) {
             errorText = "another program is writing save files in " + PathText(folder) + " right now";
             m_busy = true;
@@ -718,4 +719,4 @@ bool CFolderLock::Acquire(const fs::path& folder, int waitMs, std::string& error
     }
 }
 
-} // namespace platform
+}   // namespace platform

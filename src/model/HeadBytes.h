@@ -42,9 +42,8 @@ inline std::string_view Text(const Bytes& head, std::int64_t offset, std::int64_
 {
     if (!Fits(head, offset, width))
         return {};
-    std::string_view field(reinterpret_cast<const char*>(head.data() + offset),
-                           static_cast<std::size_t>(width));
+    std::string_view field(reinterpret_cast<const char*>(head.data() + offset), static_cast<std::size_t>(width));
     return field.substr(0, field.find('\0'));
 }
 
-} // namespace head_bytes
+}   // namespace head_bytes

@@ -9,9 +9,12 @@ namespace {
 
 using namespace file_layout;
 
-constexpr std::int64_t WarehouseOffset(int i) { return kWarehouseOffset + kItemSlotSize * static_cast<std::int64_t>(i); }
+constexpr std::int64_t WarehouseOffset(int i)
+{
+    return kWarehouseOffset + kItemSlotSize * static_cast<std::int64_t>(i);
+}
 
-} // namespace
+}   // namespace
 
 int ItemLevelCap(int code)
 {
@@ -61,7 +64,10 @@ int CSaveFile::GetConsumableCount(int k) const
     return static_cast<std::int8_t>(Byte(kConsumableOffset + k));
 }
 
-void CSaveFile::SetConsumableCount(int k, int value) { SetByte(kConsumableOffset + k, value); }
+void CSaveFile::SetConsumableCount(int k, int value)
+{
+    SetByte(kConsumableOffset + k, value);
+}
 
 std::int32_t CSaveFile::GetMoney() const
 {

@@ -16,9 +16,9 @@ struct ItemSlot {
     bool operator==(const ItemSlot&) const = default;
 };
 
-inline constexpr int kItemCount = 87;        // codes 0..86
+inline constexpr int kItemCount = 87;   // codes 0..86
 inline constexpr int kFirstArmourCode = 38;
-inline constexpr int kFirstAccessoryCode = 53;  // codes from here have no level
+inline constexpr int kFirstAccessoryCode = 53;   // codes from here have no level
 
 // The level from which an item gathers no more experience: 3, 9, -1 (no level)
 // or 0 (no such code).

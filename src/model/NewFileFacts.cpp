@@ -15,7 +15,7 @@ using platform::FileFacts;
 namespace {
 
 constexpr std::uint32_t kOwnerWrite = 0200;
-constexpr std::uint32_t kFileBits = 0666;     // a folder's bits less its execute bits
+constexpr std::uint32_t kFileBits = 0666;   // a folder's bits less its execute bits
 constexpr std::uint32_t kPermissionBits = 0777;
 
 FileFacts Taken(const FileFacts& from, std::uint32_t bits)
@@ -76,14 +76,13 @@ bool SavesBeside(const fs::path& folder, const std::string& newName, FileFacts& 
     return true;
 }
 
-} // namespace
+}   // namespace
 
 FileFacts NewFileFacts(const fs::path& folder, const fs::path& newFile)
 {
     const std::string name = PathText(newFile.filename());
     FileFacts facts;
-    if (const std::string kept = KeptFileName(name);
-        !kept.empty() && IsRegularFile(folder / PathFromText(kept), facts))
+    if (const std::string kept = KeptFileName(name); !kept.empty() && IsRegularFile(folder / PathFromText(kept), facts))
         return Taken(facts, kPermissionBits);
     if (SavesBeside(folder, name, facts))
         return facts;

@@ -11,25 +11,61 @@ constexpr std::int64_t FieldOffset(int officer, std::int64_t field)
     return kOfficerBase + kOfficerRecordSize * officer + field;
 }
 
-} // namespace
+}   // namespace
 
-int CSaveFile::GetOfficerStat(int i, int k) const { return Byte(FieldOffset(i, kStats) + k); }
-void CSaveFile::SetOfficerStat(int i, int k, int value) { SetByte(FieldOffset(i, kStats) + k, value); }
+int CSaveFile::GetOfficerStat(int i, int k) const
+{
+    return Byte(FieldOffset(i, kStats) + k);
+}
+void CSaveFile::SetOfficerStat(int i, int k, int value)
+{
+    SetByte(FieldOffset(i, kStats) + k, value);
+}
 
-int CSaveFile::GetOfficerHp(int i) const { return Int16(FieldOffset(i, kHp)); }
-void CSaveFile::SetOfficerHp(int i, int value) { SetInt16(FieldOffset(i, kHp), value); }
+int CSaveFile::GetOfficerHp(int i) const
+{
+    return Int16(FieldOffset(i, kHp));
+}
+void CSaveFile::SetOfficerHp(int i, int value)
+{
+    SetInt16(FieldOffset(i, kHp), value);
+}
 
-int CSaveFile::GetOfficerMp(int i) const { return Byte(FieldOffset(i, kMp)); }
-void CSaveFile::SetOfficerMp(int i, int value) { SetByte(FieldOffset(i, kMp), value); }
+int CSaveFile::GetOfficerMp(int i) const
+{
+    return Byte(FieldOffset(i, kMp));
+}
+void CSaveFile::SetOfficerMp(int i, int value)
+{
+    SetByte(FieldOffset(i, kMp), value);
+}
 
-int CSaveFile::GetOfficerUnitClass(int i) const { return Byte(FieldOffset(i, kUnitClass)); }
-void CSaveFile::SetOfficerUnitClass(int i, int value) { SetByte(FieldOffset(i, kUnitClass), value); }
+int CSaveFile::GetOfficerUnitClass(int i) const
+{
+    return Byte(FieldOffset(i, kUnitClass));
+}
+void CSaveFile::SetOfficerUnitClass(int i, int value)
+{
+    SetByte(FieldOffset(i, kUnitClass), value);
+}
 
-int CSaveFile::GetOfficerLevel(int i) const { return Byte(FieldOffset(i, kLevel)); }
-void CSaveFile::SetOfficerLevel(int i, int value) { SetByte(FieldOffset(i, kLevel), value); }
+int CSaveFile::GetOfficerLevel(int i) const
+{
+    return Byte(FieldOffset(i, kLevel));
+}
+void CSaveFile::SetOfficerLevel(int i, int value)
+{
+    SetByte(FieldOffset(i, kLevel), value);
+}
 
-int CSaveFile::GetOfficerExp(int i) const { return Byte(FieldOffset(i, kExp)); }
-void CSaveFile::SetOfficerExp(int i, int value) { SetByte(FieldOffset(i, kExp), value); }
+int CSaveFile::GetOfficerExp(int i) const
+{
+    return Byte(FieldOffset(i, kExp));
+}
+void CSaveFile::SetOfficerExp(int i, int value)
+{
+    SetByte(FieldOffset(i, kExp), value);
+}
 
 std::array<ItemSlot, 3> CSaveFile::GetOfficerEquipment(int i) const
 {

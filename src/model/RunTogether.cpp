@@ -64,7 +64,7 @@ private:
     std::condition_variable m_wake;
     std::function<void()> m_job;   // empty while idle
     bool m_stop = false;
-    std::thread m_thread;          // last: started once the rest is set up
+    std::thread m_thread;   // last: started once the rest is set up
 };
 
 class CCrew {
@@ -112,7 +112,7 @@ private:
     std::vector<std::unique_ptr<CWorker>> m_workers;
 };
 
-} // namespace
+}   // namespace
 
 void Run(std::size_t count, const std::function<void(std::size_t)>& job)
 {
@@ -120,4 +120,4 @@ void Run(std::size_t count, const std::function<void(std::size_t)>& job)
     crew.Run(count, job);
 }
 
-} // namespace run_together
+}   // namespace run_together

@@ -17,4 +17,4 @@ namespace run_together {
 // job must not throw.
 void Run(std::size_t count, const std::function<void(std::size_t)>& job);
 
-} // namespace run_together
+}   // namespace run_together

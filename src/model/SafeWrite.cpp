@@ -57,8 +57,8 @@ std::map<fs::path, FlushedFile>& FlushedFiles()
 bool IsOnDisk(const fs::path& target, const platform::FileFacts& facts, const Bytes& bytes)
 {
     const auto found = FlushedFiles().find(target);
-    return found != FlushedFiles().end() && found->second.device == facts.device
-           && found->second.inode == facts.inode && found->second.hash == HashBytes(bytes);
+    return found != FlushedFiles().end() && found->second.device == facts.device && found->second.inode == facts.inode
+           && found->second.hash == HashBytes(bytes);
 }
 
 std::string JoinNames(const std::vector<std::string>& names)
@@ -73,17 +73,18 @@ std::string DescribeRecovery(const fs::path& folder, const write_journal::Recove
 {
     if (!recovery.Any())
         return {};
-    std::string text = "A save in " + PathText(folder) + " was interrupted before it was done (the program writing it "
-                       "stopped or the computer went off).";
+    std::string text = "A save in " + PathText(folder)
+                       + " was interrupted before it was done (the program writing it "
+                         "stopped or the computer went off).";
     if (!recovery.completed.empty())
-        text += " It has now been finished; these files have the content it saved: " + JoinNames(recovery.completed)
-                + ".";
+        text +=
+            " It has now been finished; these files have the content it saved: " + JoinNames(recovery.completed) + ".";
     if (!recovery.rolledBack.empty())
         text += " It has now been undone; these files are back as they were before it: "
                 + JoinNames(recovery.rolledBack) + ".";
     if (!recovery.lost.empty())
-        text += " These keep the content it saved, because what they held before is gone: "
-                + JoinNames(recovery.lost) + ".";
+        text += " These keep the content it saved, because what they held before is gone: " + JoinNames(recovery.lost)
+                + ".";
     if (!recovery.untouched.empty())
         text += " Left as they are, because another program wrote them since: " + JoinNames(recovery.untouched) + ".";
     if (!recovery.problem.empty())
@@ -102,7 +103,7 @@ fs::path FolderOf(const fs::path& path)
     return ec ? fs::path() : folder;
 }
 
-} // namespace
+}   // namespace
 
 struct CWriteGroup::Pending {
     std::string shown;   // the path as the caller named it, for messages (UTF-8)
@@ -127,8 +128,8 @@ struct CWriteGroup::Pending {
 CWriteGroup::CWriteGroup() = default;
 CWriteGroup::~CWriteGroup() = default;   // fresh files not committed are removed with their CNewFile
 
-void CWriteGroup::Add(const fs::path& path, std::span<const std::uint8_t> head,
-                      std::span<const std::uint8_t> rest, CFileStamp* stamp)
+void CWriteGroup::Add(const fs::path& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+                      CFileStamp* stamp)
 {
     // A second write of the same file in one group replaces the first.
     std::erase_if(m_pending, [&](const Pending& p) { return p.path == path; });
@@ -225,8 +226,10 @@ std::string PrepareFresh(CWriteGroup::Pending& p, const fs::path& folder)
             platform::FileFacts backup;
             if (platform::LookAt(folder / PathFromText(p.entry.backup), backup, error) && backup.exists
                 && !backup.isRegular && !backup.isLink)
-                return "Cannot keep a backup of " + p.shown + " as " + p.entry.backup + ": something else than a "
-                       "file is there." + kUnchanged;
+                return "Cannot keep a backup of " + p.shown + " as " + p.entry.backup
+                       + ": something else than a "
+                         "file is there."
+                       + kUnchanged;
         }
     }
     return {};
@@ -339,7 +342,7 @@ void UpdateStamp(CWriteGroup::Pending& p, const platform::FileFacts& facts, std:
 // keeps writing the files while it prepares: then it gives up and says so.
 constexpr int kAttempts = 5;
 
-} // namespace
+}   // namespace
 
 CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
 {
@@ -353,8 +356,8 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     const fs::path folder = FolderOf(m_pending.front().path);
     for (const Pending& p : m_pending)
         if (folder.empty() || FolderOf(p.path) != folder) {
-            m_errorText = "Cannot write " + p.shown + ": the files of one save must be in one existing folder."
-                          + kUnchanged;
+            m_errorText =
+                "Cannot write " + p.shown + ": the files of one save must be in one existing folder." + kUnchanged;
             return CommitResult::Failed;
         }
 
@@ -368,8 +371,8 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
     backup_history::RemoveLeftovers(folder);
     m_recoveryNotice = DescribeRecovery(folder, recovery);
     if (!recovery.problem.empty()) {
-        m_errorText = "Nothing was written: an earlier interrupted save could not be put right ("
-                      + recovery.problem + ").";
+        m_errorText =
+            "Nothing was written: an earlier interrupted save could not be put right (" + recovery.problem + ").";
         return CommitResult::Failed;
     }
 
@@ -555,16 +558,18 @@ CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles change
             && (!history.Keep(PathText(p->target.filename()), folder / PathFromText(p->entry.kept), keptFacts,
                               meanwhile, error)
                 || !platform::FlushTogether(history.Unflushed(), error))) {
-            m_errorText = "Cannot write " + p->shown + ": another program wrote it meanwhile, and what it wrote "
-                          "cannot be kept (" + error + ").";
+            m_errorText = "Cannot write " + p->shown
+                          + ": another program wrote it meanwhile, and what it wrote "
+                            "cannot be kept ("
+                          + error + ").";
             m_errorText += putBack(nullptr);
             return CommitResult::Failed;
         }
     }
     if (!writtenMeanwhile.empty()) {
         m_changed = writtenMeanwhile;
-        m_errorText = "Not written, because another program wrote " + JoinNames(m_changed)
-                      + " while it was being saved.";
+        m_errorText =
+            "Not written, because another program wrote " + JoinNames(m_changed) + " while it was being saved.";
         const std::string back = putBack(nullptr);
         m_errorText += m_halfDone ? back : " Nothing was changed.";
         if (m_halfDone) {
@@ -597,8 +602,8 @@ bool WriteAlone(const fs::path& path, std::span<const std::uint8_t> head, std::s
     return written;
 }
 
-bool WriteFileSafely(const fs::path& path, std::span<const std::uint8_t> head,
-                     std::span<const std::uint8_t> rest, std::string& errorText)
+bool WriteFileSafely(const fs::path& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+                     std::string& errorText)
 {
     return WriteAlone(path, head, rest, nullptr, ChangedFiles::Overwrite, errorText);
 }

@@ -76,8 +76,8 @@ public:
     // The new content of the file at path (a copy is taken). stamp is what
     // the file was when it was loaded (nullptr or not known: whatever is there
     // is replaced); a successful commit makes it describe the new content.
-    void Add(const std::filesystem::path& path, std::span<const std::uint8_t> head,
-             std::span<const std::uint8_t> rest, CFileStamp* stamp);
+    void Add(const std::filesystem::path& path, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest,
+             CFileStamp* stamp);
 
     CommitResult Commit(ChangedFiles changed = ChangedFiles::Refuse);
 

@@ -126,8 +126,14 @@ std::string_view CSaveFile::Text(std::int64_t offset, std::int64_t width) const
 
 // ---- slot header ------------------------------------------------------------
 
-int CSaveFile::GetDisplayLevel() const { return Byte(kDisplayLevelOffset); }
-int CSaveFile::GetBattlePhase() const { return Byte(kBattlePhaseOffset); }
+int CSaveFile::GetDisplayLevel() const
+{
+    return Byte(kDisplayLevelOffset);
+}
+int CSaveFile::GetBattlePhase() const
+{
+    return Byte(kBattlePhaseOffset);
+}
 
 std::string_view CSaveFile::GetLocationText1() const
 {
@@ -139,5 +145,11 @@ std::string_view CSaveFile::GetLocationText2() const
     return Text(kLocationText2Offset, kLocationText2Width);
 }
 
-int CSaveFile::GetHistoricalPercent() const { return Byte(kHistoricalPercentOffset); }
-void CSaveFile::SetHistoricalPercent(int value) { SetByte(kHistoricalPercentOffset, value); }
+int CSaveFile::GetHistoricalPercent() const
+{
+    return Byte(kHistoricalPercentOffset);
+}
+void CSaveFile::SetHistoricalPercent(int value)
+{
+    SetByte(kHistoricalPercentOffset, value);
+}

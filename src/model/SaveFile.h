@@ -25,11 +25,11 @@ inline constexpr std::size_t kSlotHeadSize = 11740;
 inline constexpr std::size_t kBattleHeadSize = 5201;
 inline constexpr std::size_t kMaxPathLength = 259;   // a 260-byte buffer with its NUL
 
-inline constexpr int kOfficerCount = 174;            // officers the officer page edits
+inline constexpr int kOfficerCount = 174;   // officers the officer page edits
 inline constexpr int kWarehouseSlots = 200;
 inline constexpr int kConsumableCount = 17;
 inline constexpr int kBattleUnitRecords = 150;
-inline constexpr int kListedUnitRecords = 120;       // records the battle unit dialog lists
+inline constexpr int kListedUnitRecords = 120;   // records the battle unit dialog lists
 
 // Results of LoadSlotFile (and of the general LoadFile).
 enum LoadResult : int {
@@ -150,8 +150,8 @@ public:
     int GetCurrentTurn() const;   // byte 2
     int GetTurnIndex() const;     // byte 37
     int GetTurnLimit() const;
-    int GetTurnNumber() const;    // TurnIndex + 1
-    void SetTurn(int n);          // TurnIndex = n - 1, CurrentTurn = n
+    int GetTurnNumber() const;   // TurnIndex + 1
+    void SetTurn(int n);         // TurnIndex = n - 1, CurrentTurn = n
     int GetSeason() const;
     void SetSeason(int value);
     int GetWeather() const;

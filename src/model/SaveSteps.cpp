@@ -94,4 +94,4 @@ void Finish(const fs::path& folder, const std::vector<Entry>& entries)
     }
 }
 
-} // namespace save_steps
+}   // namespace save_steps

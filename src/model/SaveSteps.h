@@ -20,9 +20,9 @@ using write_journal::Entry;
 // cannot be read because of an I/O error is not taken for anything: then
 // nothing is decided, and a later attempt goes on from there.
 struct Look {
-    bool read = false;      // false: an error stood in the way
+    bool read = false;   // false: an error stood in the way
     bool present = false;
-    platform::Bytes bytes;  // empty for something that is no save file (a pipe, a huge file)
+    platform::Bytes bytes;   // empty for something that is no save file (a pipe, a huge file)
 };
 
 // What path holds; on an I/O error, problem tells what could not be read and why.
@@ -78,4 +78,4 @@ std::vector<UndoResult> RollBack(const fs::path& folder, const std::vector<Undo>
 // cut short) is simply not there any more.
 void Finish(const fs::path& folder, const std::vector<Entry>& entries);
 
-} // namespace save_steps
+}   // namespace save_steps

@@ -30,4 +30,4 @@ inline std::map<FolderId, SharedLock>& SharedLocks()
     return locks;
 }
 
-} // namespace platform::shared_locks
+}   // namespace platform::shared_locks

@@ -11,8 +11,14 @@ namespace {
 using namespace file_layout;
 using namespace field_rules;
 
-constexpr std::int64_t Officer(FieldPlace p) { return kOfficerBase + kOfficerRecordSize * p.element; }
-constexpr std::int64_t Equipment(FieldPlace p) { return Officer(p) + kEquipment + kItemSlotSize * p.part; }
+constexpr std::int64_t Officer(FieldPlace p)
+{
+    return kOfficerBase + kOfficerRecordSize * p.element;
+}
+constexpr std::int64_t Equipment(FieldPlace p)
+{
+    return Officer(p) + kEquipment + kItemSlotSize * p.part;
+}
 
 ItemSlot EquipmentAt(const SaveContent& c, FieldPlace p)
 {
@@ -50,7 +56,8 @@ constexpr FieldNode kEquipmentMembers[] = {
      .get = [](const SaveContent& c, FieldPlace p) -> std::int64_t { return EquipmentAt(c, p).Level; },
      .set = [](SaveContent& c, FieldPlace p, std::int64_t v) { SetEquipmentByte(c, p, &ItemSlot::Level, v); },
      .allowed = [](const SaveContent&, FieldPlace p, std::int64_t code) { return EquipmentLevel(p.part, int(code)); },
-     .tie = {"code", [](FieldPlace p, std::int64_t code) -> std::int64_t {
+     .tie = {"code",
+             [](FieldPlace p, std::int64_t code) -> std::int64_t {
                  return SuggestedEquipmentLevel(p.part, int(code));
              }},
      .offset = [](FieldPlace p) { return Equipment(p) + 1; },
@@ -61,9 +68,8 @@ constexpr FieldNode kEquipmentMembers[] = {
      .get = [](const SaveContent& c, FieldPlace p) -> std::int64_t { return EquipmentAt(c, p).Exp; },
      .set = [](SaveContent& c, FieldPlace p, std::int64_t v) { SetEquipmentByte(c, p, &ItemSlot::Exp, v); },
      .allowed = [](const SaveContent&, FieldPlace p, std::int64_t code) { return EquipmentExp(p.part, int(code)); },
-     .tie = {"code", [](FieldPlace p, std::int64_t code) -> std::int64_t {
-                 return SuggestedEquipmentExp(p.part, int(code));
-             }},
+     .tie = {"code",
+             [](FieldPlace p, std::int64_t code) -> std::int64_t { return SuggestedEquipmentExp(p.part, int(code)); }},
      .offset = [](FieldPlace p) { return Equipment(p) + 2; },
      .width = 1},
 };
@@ -82,8 +88,7 @@ constexpr FieldNode kOfficerStat = {
 // In the order import and check visit them: the level first, as the
 // experience is tied to it.
 constexpr FieldNode kOfficerMembers[] = {
-    {.key = "index",
-     .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return p.element; }},
+    {.key = "index", .get = [](const SaveContent&, FieldPlace p) -> std::int64_t { return p.element; }},
     {.key = "name",
      .type = FieldType::Name,
      .text = [](const SaveContent&, FieldPlace p) { return std::string(GetOfficerName(p.element)); }},
@@ -247,6 +252,6 @@ constexpr FieldNode kSlotMembers[] = {
      .names = [] { return OfficerIndex(); }},
 };
 
-} // namespace
+}   // namespace
 
 const FieldNode kSlotFields = {.shape = FieldShape::Record, .members = kSlotMembers};

@@ -14,4 +14,4 @@ constexpr std::int64_t kLocationText2Offset = 27;
 constexpr std::int64_t kLocationText2Width = 23;
 constexpr std::int64_t kHistoricalPercentOffset = 86;
 
-} // namespace slot_header
+}   // namespace slot_header

@@ -8,15 +8,15 @@ inline constexpr int kSlotCount = 10;
 inline constexpr int kSlotHeaderSize = 50;
 
 struct SlotSummary {
-    bool used = false;         // the editor's list: readable, writable, and a whole header
-    bool readable = false;     // a regular file whose whole header was read
-    bool writable = false;     // the file opens for writing
-    bool wholeSave = false;    // long enough to load, and not larger than any save
+    bool used = false;        // the editor's list: readable, writable, and a whole header
+    bool readable = false;    // a regular file whose whole header was read
+    bool writable = false;    // the file opens for writing
+    bool wholeSave = false;   // long enough to load, and not larger than any save
     int displayLevel = 0;
     int battlePhase = 0;
-    std::string location1;     // CP949 bytes, up to the first NUL or the end of the field
+    std::string location1;   // CP949 bytes, up to the first NUL or the end of the field
     std::string location2;
-    int battleTurn = 0;        // PeekBattleTurn, only read for phase 3
+    int battleTurn = 0;   // PeekBattleTurn, only read for phase 3
 };
 
 // Reads only the header (and, in a battle, the turn): never a whole file,

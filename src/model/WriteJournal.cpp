@@ -137,7 +137,7 @@ void RollBack(const fs::path& folder, const std::vector<save_steps::Undo>& files
     }
 }
 
-} // namespace
+}   // namespace
 
 bool Write(const fs::path& folder, const std::vector<Entry>& entries, std::string& errorText)
 {
@@ -210,4 +210,4 @@ Recovery RecoverFolder(const fs::path& folder)
     return recovery;
 }
 
-} // namespace write_journal
+}   // namespace write_journal

@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 // Every name the journal holds is a bare name inside its own folder, so a
 // journal planted by someone else cannot make a writer move files elsewhere.
 struct Entry {
-    std::string target;   // the save file
-    std::string fresh;    // its new content, until renamed over target
-    std::string kept;     // target's previous content, under a second name
-    std::string backup;   // where kept goes when the save is done; empty: it is removed
-    bool existed = true;  // false: target is a new file
+    std::string target;    // the save file
+    std::string fresh;     // its new content, until renamed over target
+    std::string kept;      // target's previous content, under a second name
+    std::string backup;    // where kept goes when the save is done; empty: it is removed
+    bool existed = true;   // false: target is a new file
     std::uint64_t newSize = 0;
     std::uint64_t newHash = 0;
 };
@@ -42,11 +42,11 @@ bool Remove(const fs::path& folder, std::string& errorText);
 
 // What RecoverFolder did, for the user.
 struct Recovery {
-    std::vector<std::string> completed;     // files left with the new content
-    std::vector<std::string> rolledBack;    // files given back their previous content
-    std::vector<std::string> untouched;     // changed by someone else since: left as they are
-    std::vector<std::string> lost;          // hold the new content, and their previous one is gone
-    std::string problem;                    // what could not be done (the journal stays)
+    std::vector<std::string> completed;    // files left with the new content
+    std::vector<std::string> rolledBack;   // files given back their previous content
+    std::vector<std::string> untouched;    // changed by someone else since: left as they are
+    std::vector<std::string> lost;         // hold the new content, and their previous one is gone
+    std::string problem;                   // what could not be done (the journal stays)
     bool Any() const
     {
         return !completed.empty() || !rolledBack.empty() || !untouched.empty() || !lost.empty() || !problem.empty();
@@ -59,4 +59,4 @@ struct Recovery {
 // write lock.
 Recovery RecoverFolder(const fs::path& folder);
 
-} // namespace write_journal
+}   // namespace write_journal

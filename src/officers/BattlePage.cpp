@@ -57,7 +57,7 @@ void ShowRange(const QWidget* page, int first, int last, bool shown)
             control->setVisible(shown);
 }
 
-} // namespace
+}   // namespace
 
 CBattlePage::CBattlePage(const CPageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -146,7 +146,8 @@ void CBattlePage::FillWeatherList(int season)
     if (season < 0 || season >= kSeasonCount)
         return;
     for (int w = 0; w < kWeatherPerSeason; ++w)
-        m_weatherList->addItem(QString::fromUtf8(WeatherName[static_cast<std::size_t>(season * kWeatherPerSeason + w)]));
+        m_weatherList->addItem(
+            QString::fromUtf8(WeatherName[static_cast<std::size_t>(season * kWeatherPerSeason + w)]));
     const int weather = m_battleFile.GetWeather();
     m_weatherList->SetSelection(weather < kWeatherPerSeason ? weather : -1);
 }

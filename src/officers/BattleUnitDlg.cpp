@@ -72,9 +72,9 @@ constexpr CtlSpec kControls[] = {
 };
 
 // The controls that show the unit; the name edit is never enabled.
-constexpr int kUnitViewIds[] = {1130, 1131, 1132, 1155, 1156, 1161, 1162, 1163, 1164, 1170, 1171, 1172,
-                                1165, 1166, 1167, 1168, 1500, 1503, 1506, 1510, 1513, 1516, 1520, 1523,
-                                1526, 1530, 1533, 1536, 1540, 1543, 1546};
+constexpr int kUnitViewIds[] = {1130, 1131, 1132, 1155, 1156, 1161, 1162, 1163, 1164, 1170, 1171,
+                                1172, 1165, 1166, 1167, 1168, 1500, 1503, 1506, 1510, 1513, 1516,
+                                1520, 1523, 1526, 1530, 1533, 1536, 1540, 1543, 1546};
 
 // The five level groups: group g has the buttons 1500 + 10g + 3c for the
 // columns c = 0 "감소", 1 "정상", 2 "증가".
@@ -117,8 +117,7 @@ struct Ailment {
     int flag;
 };
 
-constexpr Ailment kAilments[] = {
-    {1165, kPoisonedFlag}, {1168, kConfusedFlag}, {1167, kSealedFlag}, {1166, kStuckFlag}};
+constexpr Ailment kAilments[] = {{1165, kPoisonedFlag}, {1168, kConfusedFlag}, {1167, kSealedFlag}, {1166, kStuckFlag}};
 
 constexpr int kNotActed = 0;
 constexpr int kCountsAsNotActed = 8;
@@ -128,7 +127,7 @@ bool HasActed(int actionState)
     return actionState != kNotActed && actionState != kCountsAsNotActed;
 }
 
-} // namespace
+}   // namespace
 
 CBattleUnitDlg::CBattleUnitDlg(CSaveFile& battleFile, QWidget* parent) : QDialog(parent), m_battleFile(battleFile)
 {

@@ -48,10 +48,10 @@ private:
     void CheckLevel(int g, int column);
 
     CSaveFile& m_battleFile;
-    int m_unitRow = -1;    // list row of the unit shown; -1 until a row is clicked
-    int m_unitId = 0;      // UnitId of the unit shown
-    int m_unitSlot = -1;   // record of the unit shown; -1 while none is shown
-    int m_unitRecord = -1; // the record the unit shown was listed from
+    int m_unitRow = -1;      // list row of the unit shown; -1 until a row is clicked
+    int m_unitId = 0;        // UnitId of the unit shown
+    int m_unitSlot = -1;     // record of the unit shown; -1 while none is shown
+    int m_unitRecord = -1;   // the record the unit shown was listed from
     // Groups that show a stored level of 10 or more as "증가": a store keeps
     // that level while "증가" stays checked and no "▲" has been pressed.
     std::array<bool, kLevelGroups> m_keepLevel{};

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "widgets/SoundCue.h"
 #include "model/FieldRules.h"
 #include "model/FieldTable.h"
 #include "model/ItemSlot.h"
@@ -16,6 +15,7 @@
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Prompts.h"
+#include "widgets/SoundCue.h"
 #include "widgets/UpDown.h"
 
 namespace {
@@ -216,7 +216,7 @@ std::vector<UpDownRange> UpDownRanges()
     return ranges;
 }
 
-} // namespace
+}   // namespace
 
 COfficerPage::COfficerPage(const CPageContext& /*context*/, QWidget* parent) : QWidget(parent)
 {
@@ -441,8 +441,7 @@ void COfficerPage::OnMaxRightColumn()
     // Force to luck: the characteristics shown doubled.
     for (int k = 0; k < kOfficerStatCount; ++k)
         if (field_rules::IsHalvedOfficerStat(k))
-            Edit(kFirstStatEdit + k)
-                ->SetText(QString::number(ShownStat(k, Highest(field_rules::OfficerStat(k)))));
+            Edit(kFirstStatEdit + k)->SetText(QString::number(ShownStat(k, Highest(field_rules::OfficerStat(k)))));
 }
 
 void COfficerPage::OnLevelChanged()

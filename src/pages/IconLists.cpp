@@ -48,7 +48,7 @@ QList<QImage> DecodeAll()
     return images;
 }
 
-} // namespace
+}   // namespace
 
 QPixmap LoadKeyedBitmap(int resourceId)
 {

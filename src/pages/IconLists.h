@@ -17,10 +17,10 @@ public:
     // when that was started.
     void Load();
 
-    QList<QPixmap> m_imgItemSmall;        // 16 x 16, codes 0..86
-    QList<QPixmap> m_imgItemLarge;        // 32 x 32
-    QList<QPixmap> m_imgConsumableSmall;  // 16 x 16, consumables 0..16
-    QList<QPixmap> m_imgConsumableLarge;  // 32 x 32
+    QList<QPixmap> m_imgItemSmall;         // 16 x 16, codes 0..86
+    QList<QPixmap> m_imgItemLarge;         // 32 x 32
+    QList<QPixmap> m_imgConsumableSmall;   // 16 x 16, consumables 0..16
+    QList<QPixmap> m_imgConsumableLarge;   // 32 x 32
 
 private:
     std::future<QList<QImage>> m_decoding;

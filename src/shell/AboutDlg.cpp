@@ -22,7 +22,7 @@ constexpr CtlSpec kControls[] = {
     {1119, CtlKind::Static, kAuthorAddress, 14, 49, 102, 10},
 };
 
-} // namespace
+}   // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {

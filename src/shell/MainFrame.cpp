@@ -10,9 +10,8 @@
 #include "widgets/Prompts.h"
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_doc(CreateTalvenorDoc(*this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/133.png")));

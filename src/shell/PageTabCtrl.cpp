@@ -14,8 +14,7 @@
 #include "officers/OfficerPage.h"
 #include "shell/UsagePage.h"
 
-CPageTabCtrl::CPageTabCtrl(const CPageContext& context, QWidget* parent)
-    : QTabWidget(parent), m_context(context)
+CPageTabCtrl::CPageTabCtrl(const CPageContext& context, QWidget* parent) : QTabWidget(parent), m_context(context)
 {
     // The tab strip is no stop of the Tab key, and neither its arrow keys, the
     // wheel nor Ctrl+Tab in a page turn the pages: only a click on a tab does.

@@ -4,11 +4,11 @@
 
 #include "model/SaveFile.h"
 #include "model/SlotSummary.h"
+#include "text/Cp949.h"
+#include "text/SlotRowText.h"
 #include "widgets/DialogTemplate.h"
 #include "widgets/Prompts.h"
 #include "widgets/ReportList.h"
-#include "text/Cp949.h"
-#include "text/SlotRowText.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr CtlSpec kControls[] = {
 constexpr int kMaxRowTextBytes = 49;
 const QString kLoadFailed = QStringLiteral("파일로딩에 문제가 발생했습니다.");
 
-} // namespace
+}   // namespace
 
 CSlotChooserDlg::CSlotChooserDlg(QWidget* parent) : QDialog(parent)
 {

@@ -25,7 +25,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<CSlotDocument> CreateTalvenorDoc(QMainWindow& frame)
 {
@@ -107,7 +107,6 @@ void CTalvenorDoc::ShowRecoveryNotice(const std::string& notice)
 {
     if (notice.empty())
         return;
-    ShowMessage(&m_frame,
-                QStringLiteral("중단되었던 이전 저장을 정리했습니다.\n\n") + QString::fromStdString(notice),
+    ShowMessage(&m_frame, QStringLiteral("중단되었던 이전 저장을 정리했습니다.\n\n") + QString::fromStdString(notice),
                 MsgButtons::Ok, MsgIcon::Information);
 }

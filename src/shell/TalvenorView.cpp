@@ -11,7 +11,7 @@ constexpr int kViewTemplate = 101;
 constexpr int kTabControlId = 1003;
 constexpr int kPictureId = 1087;
 constexpr int kPictureBitmap = 157;
-} // namespace
+}   // namespace
 
 CTalvenorView::CTalvenorView(const CSlotDocument& doc, QWidget* parent)
     : QWidget(parent), m_context{m_icons, doc.m_nSlot}

@@ -16,7 +16,7 @@ constexpr CtlSpec kControls[] = {
     {1058, CtlKind::Edit, "", 3, 21, 213, 188, kStyleMultiLine | kStyleReadOnly | kStyleVScroll | kStyleHScroll},
 };
 
-} // namespace
+}   // namespace
 
 CUsagePage::CUsagePage(QWidget* parent) : QWidget(parent)
 {

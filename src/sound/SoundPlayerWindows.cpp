@@ -29,7 +29,7 @@ const QByteArray& WaveData(const QString& resourcePath)
     return *found;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" void PlayTalvenorSound(const char* urlUtf8)
 {

@@ -74,7 +74,7 @@ int Width(unsigned code)
     return code > 0xFF ? 2 : 1;
 }
 
-} // namespace
+}   // namespace
 
 QString DecodeCp949(std::string_view bytes)
 {

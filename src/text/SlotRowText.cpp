@@ -18,7 +18,8 @@ QStringList SlotRowTexts(int slot, const SlotSummary& summary)
     QString description;
     switch (summary.battlePhase) {
     case kPhaseBattle:
-        description = text1 + QStringLiteral("  -  ") + text2 + QStringLiteral("- (제 ") + QString::number(summary.battleTurn) + QStringLiteral("턴)");
+        description = text1 + QStringLiteral("  -  ") + text2 + QStringLiteral("- (제 ")
+                      + QString::number(summary.battleTurn) + QStringLiteral("턴)");
         break;
     case kPhaseOver:
         description = text1 + QStringLiteral("  -  ") + text2 + QStringLiteral("- 전투 종료");

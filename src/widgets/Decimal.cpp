@@ -20,7 +20,7 @@ bool IsCSpace(QChar c)
     }
 }
 
-} // namespace
+}   // namespace
 
 long long ParseDecimal(QStringView text)
 {
@@ -41,7 +41,7 @@ long long ParseDecimal(QStringView text)
         if (c < u'0' || c > u'9')
             break;
         if (magnitude > limit / 10)
-            magnitude = limit + 1; // already beyond both ends; no need to go on
+            magnitude = limit + 1;   // already beyond both ends; no need to go on
         else
             magnitude = std::min(limit + 1, magnitude * 10 + static_cast<unsigned>(c - u'0'));
     }

@@ -68,12 +68,10 @@ QWidget* MakeEdit(QWidget* host, const CtlSpec& ctl)
     if (ctl.style & kStyleMultiLine) {
         auto* edit = new QPlainTextEdit(host);
         edit->setReadOnly(ctl.style & kStyleReadOnly);
-        edit->setVerticalScrollBarPolicy((ctl.style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn
-                                                                      : Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy((ctl.style & kStyleVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy((ctl.style & kStyleHScroll) ? Qt::ScrollBarAlwaysOn
-                                                                        : Qt::ScrollBarAlwaysOff);
-        edit->setLineWrapMode((ctl.style & kStyleHScroll) ? QPlainTextEdit::NoWrap
-                                                           : QPlainTextEdit::WidgetWidth);
+                                                                       : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode((ctl.style & kStyleHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         edit->setPlainText(Utf8(ctl.text));
         return edit;
     }
@@ -150,7 +148,7 @@ QWidget* MakeControl(QWidget* host, const CtlSpec& ctl)
         upDown->SetArrowKeys(ctl.style & kStyleArrowKeys);
         upDown->SetAlignment((ctl.style & kStyleBuddyLeft)    ? UdAlign::Left
                              : (ctl.style & kStyleBuddyRight) ? UdAlign::Right
-                                                               : UdAlign::None);
+                                                              : UdAlign::None);
         return upDown;
     }
     case CtlKind::Slider:
@@ -203,7 +201,7 @@ private:
     QPushButton* m_button;
 };
 
-} // namespace
+}   // namespace
 
 QFont DialogFont()
 {
@@ -232,8 +230,8 @@ QSize DialogBaseUnits()
 {
     static const QSize units = [] {
         const QFontMetrics metrics(DialogFont());
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        const int letters =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
         return QSize((letters / 26 + 1) / 2, metrics.height());
     }();
     return units;

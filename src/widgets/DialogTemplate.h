@@ -29,19 +29,19 @@ QRect DluToPixels(int x, int y, int w, int h);
 QSize DluToPixels(int w, int h);
 
 enum class CtlKind {
-    Static,      // QLabel, top-left aligned plain text; "\n" breaks lines
-    Icon,        // QLabel showing a picture; text is its resource path, may be empty
-    Picture,     // as Icon
-    GroupBox,    // QGroupBox, kept behind the other controls
-    Edit,        // CNumericEdit, or a read-only-capable QPlainTextEdit with kStyleMultiLine
-    PushButton,  // QPushButton
-    CheckBox,    // QCheckBox
-    RadioButton, // QRadioButton, exclusive within its group (kStyleGroupStart)
-    ListView,    // CReportList
-    DropList,    // CDropList; the height is that of the opened list
-    UpDown,      // CUpDown; buddy names the edit's id
-    Slider,      // CNiceSliderCtrl
-    TabControl,  // QTabWidget
+    Static,        // QLabel, top-left aligned plain text; "\n" breaks lines
+    Icon,          // QLabel showing a picture; text is its resource path, may be empty
+    Picture,       // as Icon
+    GroupBox,      // QGroupBox, kept behind the other controls
+    Edit,          // CNumericEdit, or a read-only-capable QPlainTextEdit with kStyleMultiLine
+    PushButton,    // QPushButton
+    CheckBox,      // QCheckBox
+    RadioButton,   // QRadioButton, exclusive within its group (kStyleGroupStart)
+    ListView,      // CReportList
+    DropList,      // CDropList; the height is that of the opened list
+    UpDown,        // CUpDown; buddy names the edit's id
+    Slider,        // CNiceSliderCtrl
+    TabControl,    // QTabWidget
 };
 
 enum : unsigned {
@@ -52,33 +52,33 @@ enum : unsigned {
     kStyleMultiLine = 1u << 4,    // edits: several lines; statics: word wrap
     kStyleDefault = 1u << 5,      // push button: the default button
     kStyleDisabled = 1u << 6,
-    kStyleNoTabStop = 1u << 7,    // not reached with Tab (a click still focuses)
-    kStyleWrap = 1u << 8,         // up-down: wraps around at both ends
-    kStyleBuddyLeft = 1u << 9,    // up-down: docks at the left edge of its buddy
-    kStyleBuddyRight = 1u << 10,  // up-down: docks at the right edge of its buddy
-    kStyleArrowKeys = 1u << 11,   // up-down: Up and Down in the buddy step
-    kStyleGroupStart = 1u << 12,  // starts a new group of radio buttons
-    kStyleVScroll = 1u << 13,     // multi-line edit: vertical scroll bar
-    kStyleHScroll = 1u << 14,     // multi-line edit: horizontal scroll bar, no wrapping
-    kStyleNoHeader = 1u << 15,    // list view: no column headings
-    kStyleSingleSel = 1u << 16,   // list view: one row at a time
-    kStyleNoSortHeader = 1u << 17,// list view: headings cannot be clicked
+    kStyleNoTabStop = 1u << 7,       // not reached with Tab (a click still focuses)
+    kStyleWrap = 1u << 8,            // up-down: wraps around at both ends
+    kStyleBuddyLeft = 1u << 9,       // up-down: docks at the left edge of its buddy
+    kStyleBuddyRight = 1u << 10,     // up-down: docks at the right edge of its buddy
+    kStyleArrowKeys = 1u << 11,      // up-down: Up and Down in the buddy step
+    kStyleGroupStart = 1u << 12,     // starts a new group of radio buttons
+    kStyleVScroll = 1u << 13,        // multi-line edit: vertical scroll bar
+    kStyleHScroll = 1u << 14,        // multi-line edit: horizontal scroll bar, no wrapping
+    kStyleNoHeader = 1u << 15,       // list view: no column headings
+    kStyleSingleSel = 1u << 16,      // list view: one row at a time
+    kStyleNoSortHeader = 1u << 17,   // list view: headings cannot be clicked
     kStyleHidden = 1u << 18,
 };
 
 struct CtlSpec {
-    int id;          // 0 or -1: a control without id
+    int id;   // 0 or -1: a control without id
     CtlKind kind;
-    const char* text; // UTF-8; nullptr or "" for none
-    int x, y, w, h;   // dialog units
+    const char* text;   // UTF-8; nullptr or "" for none
+    int x, y, w, h;     // dialog units
     unsigned style = 0;
-    int buddy = 0;    // up-down: the id of its edit
+    int buddy = 0;   // up-down: the id of its edit
 };
 
 struct TemplateSpec {
     int templateId;
-    const char* title; // UTF-8; nullptr or "" leaves the title alone
-    int w, h;          // dialog units
+    const char* title;   // UTF-8; nullptr or "" leaves the title alone
+    int w, h;            // dialog units
 };
 
 // Creates the controls of the table as children of host, in table order
@@ -90,8 +90,7 @@ void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const 
 
 // The first descendant of root (in creation order) of type T whose
 // controlId is id, or nullptr.
-template <class T>
-T* FindControl(const QWidget* root, int id)
+template <class T> T* FindControl(const QWidget* root, int id)
 {
     if (!root)
         return nullptr;

@@ -73,8 +73,8 @@ void CNiceSliderCtrl::NotifyParent(int code)
     if (!parentWidget())
         return;
     const int position = value();
-    QMetaObject::invokeMethod(this, [this, code, position] { emit scrolled(code, position); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code, position] { emit scrolled(code, position); }, Qt::QueuedConnection);
 }
 
 void CNiceSliderCtrl::mousePressEvent(QMouseEvent* event)
@@ -197,8 +197,8 @@ void CNiceSliderCtrl::wheelEvent(QWheelEvent* event)
         return;
     // Turning the wheel away from the user moves toward the minimum, as the
     // Up key does.
-    const bool moved = delta > 0 ? MoveByKey(kLineUp, value() - singleStep())
-                                 : MoveByKey(kLineDown, value() + singleStep());
+    const bool moved =
+        delta > 0 ? MoveByKey(kLineUp, value() - singleStep()) : MoveByKey(kLineDown, value() + singleStep());
     if (moved)
         emit scrolled(kEndTrack, value());
 }

@@ -29,7 +29,7 @@ public:
             ++tail;
         const QStringView added = QStringView(input).mid(head, input.size() - head - tail);
         if (added.isEmpty())
-            return Acceptable; // only deleted
+            return Acceptable;   // only deleted
         if (m_edit->m_nMaxChars > 0 && input.size() > m_edit->m_nMaxChars)
             return Invalid;
         if (m_edit->m_bDigitsOnly

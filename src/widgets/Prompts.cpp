@@ -15,8 +15,7 @@ namespace {
 
 // The one handler of each kind, found by its type: each kind has a
 // signature of its own, so no two kinds share a handler.
-template <typename Handler>
-Handler& Seam()
+template <typename Handler> Handler& Seam()
 {
     static Handler handler;
     return handler;
@@ -41,9 +40,8 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
 
 int ShowRealMessage(const MessageRecord& message)
 {
-    const QMessageBox::StandardButtons buttons = message.buttons == MsgButtons::Ok
-                                                     ? QMessageBox::Ok
-                                                     : QMessageBox::Ok | QMessageBox::Cancel;
+    const QMessageBox::StandardButtons buttons =
+        message.buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(ToQtIcon(message.icon), message.caption, message.text, buttons, message.parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -65,12 +63,11 @@ void PlayRealSound(int cue)
     player.Play(QStringLiteral("qrc:/sounds/%1.wav").arg(cue));
 }
 
-} // namespace
+}   // namespace
 
 // Each call copies the handler before running it: a handler may run a nested
 // prompt or replace itself while it runs.
-int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
-                const QString& caption)
+int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon, const QString& caption)
 {
     const MessageRecord message{parent, text, caption, buttons, icon};
     const MessageHandler handler = Seam<MessageHandler>();

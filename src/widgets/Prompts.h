@@ -30,8 +30,8 @@ struct MessageRecord {
 
 // Shows a message box and returns QMessageBox::Ok or QMessageBox::Cancel
 // (Escape on a box with a Cancel button gives Cancel, on an OK-only box Ok).
-int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok,
-                MsgIcon icon = MsgIcon::None, const QString& caption = QStringLiteral("Talvenor"));
+int ShowMessage(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                const QString& caption = QStringLiteral("Talvenor"));
 
 // Plays the program's sound cue (159, 161 or 162) without waiting for it;
 // a new cue cuts off one that is still playing. Nothing is loaded before the

@@ -48,8 +48,7 @@ void CReportList::SetHeaderClickable(bool clickable)
 
 void CReportList::SetMultiSelect(bool multi)
 {
-    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
-                           : QAbstractItemView::SingleSelection);
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void CReportList::SetCheckBoxes(bool on)

@@ -91,5 +91,5 @@ private:
     QStringList m_headings;
     bool m_bCheckBoxes = false;
     bool m_bHotTracking = false;
-    int m_nPressedRow = -2; // -2: no left press on the list under way
+    int m_nPressedRow = -2;   // -2: no left press on the list under way
 };

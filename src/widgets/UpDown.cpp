@@ -23,12 +23,10 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow)
     return button;
 }
 
-} // namespace
+}   // namespace
 
 CUpDown::CUpDown(QWidget* parent)
-    : QWidget(parent),
-      m_up(MakeArrow(this, Qt::UpArrow)),
-      m_down(MakeArrow(this, Qt::DownArrow)),
+    : QWidget(parent), m_up(MakeArrow(this, Qt::UpArrow)), m_down(MakeArrow(this, Qt::DownArrow)),
       m_repeat(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);

@@ -18,8 +18,8 @@ const QByteArray kUsage("Usage: talvenor [--] [GAME_DIR | FILE]\n");
 struct OptionCase {
     std::vector<std::string> arguments;
     int exitCode;
-    QByteArray out;       // the start of what is printed on stdout
-    QByteArray err;       // all of stderr
+    QByteArray out;   // the start of what is printed on stdout
+    QByteArray err;   // all of stderr
     bool wholeOut = false;
 };
 
@@ -72,25 +72,23 @@ TEST(CommandLineHelpTest, TellsHowTheGameFolderIsFound)
 {
     QTemporaryDir work, config;
     ASSERT_TRUE(work.isValid() && config.isValid());
-    const EditorRun run = RunEditorProcess(
-        {QStringLiteral(TALVENOR_BIN_DIR "/talvenor"), {"--help"}, work.path(), config.path(), false});
+    const EditorRun run =
+        RunEditorProcess({QStringLiteral(TALVENOR_BIN_DIR "/talvenor"), {"--help"}, work.path(), config.path(), false});
     ASSERT_TRUE(run.finished);
     const QString help = QString::fromUtf8(run.out);
     // In the order they are tried.
     const QStringList steps{QStringLiteral("GAME_DIR, or the folder that holds FILE"),
                             QStringLiteral("the current folder, when it holds save files"),
                             QStringLiteral("the folder of the program, when it holds save files"),
-                            QStringLiteral("the game folder used last time"),
-                            QStringLiteral("folder dialog")};
+                            QStringLiteral("the game folder used last time"), QStringLiteral("folder dialog")};
     qsizetype at = 0;
     for (const QString& step : steps) {
         const qsizetype found = help.indexOf(step, at);
-        EXPECT_GT(found, at - 1) << step.toStdString() << " not after the step before it in:\n"
-                                 << help.toStdString();
+        EXPECT_GT(found, at - 1) << step.toStdString() << " not after the step before it in:\n" << help.toStdString();
         at = found < 0 ? at : found;
     }
     for (const char* option : {"-h, --help", "--version", "--  "})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
 }
 
-} // namespace
+}   // namespace

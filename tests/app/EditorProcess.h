@@ -20,11 +20,11 @@ struct EditorRun {
 };
 
 struct EditorStart {
-    QString program;                  // TALVENOR_BIN_DIR "/talvenor" or the start-up probe
+    QString program;   // TALVENOR_BIN_DIR "/talvenor" or the start-up probe
     std::vector<std::string> arguments;
     QString workingFolder;
-    QString configFolder;             // XDG_CONFIG_HOME of the child
-    bool withDisplay = true;          // false: no DISPLAY and no QT_QPA_PLATFORM at all
+    QString configFolder;      // XDG_CONFIG_HOME of the child
+    bool withDisplay = true;   // false: no DISPLAY and no QT_QPA_PLATFORM at all
 };
 
 inline EditorRun RunEditorProcess(const EditorStart& start, int timeoutMs = 20000)

@@ -81,10 +81,7 @@ protected:
 
     QString Folder(const char* name) const { return QDir(m_parent.path()).filePath(QString::fromUtf8(name)); }
 
-    QString Remembered() const
-    {
-        return EditorMemory(m_config.path())->value(kGameFolderKey).toString();
-    }
+    QString Remembered() const { return EditorMemory(m_config.path())->value(kGameFolderKey).toString(); }
 
     QTemporaryDir m_parent;
     QTemporaryDir m_config;
@@ -105,19 +102,19 @@ TEST_P(StartWithArgumentTest, OpensTheFolderNamed)
     ExpectShown(Start(GetParam(), m_parent.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, StartWithArgumentTest,
-    ::testing::Values(
-        // Folders named like a Qt option.
-        std::vector<std::string>{"./-reverse"}, std::vector<std::string>{"--", "-reverse"},
-        // A folder without saves, named, is used as it is: no dialog.
-        std::vector<std::string>{"Empty"},
-        // The game folder, or a file in it as "open with" passes it.
-        std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SV03D.E5S"},
-        std::vector<std::string>{"--", "Velmora/SVCMN.E5S"},
-        // Named in Hangul with a blank: read whole, not in the ANSI code page
-        // (Windows) nor split at the blank.
-        std::vector<std::string>{"벨모라 게임"}, std::vector<std::string>{"벨모라 게임/SV03D.E5S"}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, StartWithArgumentTest,
+                         ::testing::Values(
+                             // Folders named like a Qt option.
+                             std::vector<std::string>{"./-reverse"}, std::vector<std::string>{"--", "-reverse"},
+                             // A folder without saves, named, is used as it is: no dialog.
+                             std::vector<std::string>{"Empty"},
+                             // The game folder, or a file in it as "open with" passes it.
+                             std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SV03D.E5S"},
+                             std::vector<std::string>{"--", "Velmora/SVCMN.E5S"},
+                             // Named in Hangul with a blank: read whole, not in the ANSI code page
+                             // (Windows) nor split at the blank.
+                             std::vector<std::string>{"벨모라 게임"},
+                             std::vector<std::string>{"벨모라 게임/SV03D.E5S"}));
 
 TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
 {
@@ -146,4 +143,4 @@ TEST_F(StartInFolderTest, StartsInTheFolderOfTheProgramWhenItHoldsSaves)
     EXPECT_EQ(Remembered(), QFileInfo(Folder("벨모라 게임")).canonicalFilePath());
 }
 
-} // namespace
+}   // namespace

@@ -147,7 +147,8 @@ TEST_F(BackupHistoryTest, RestoreFromFirstGivesBackTheOriginalAfterTwoRuns)
         ASSERT_NE(edited, original);
         EXPECT_EQ(Numbers(file), (std::vector<int>{2, 1}));
 
-        const CliResult restored = Run({QStringLiteral("restore"), file, QStringLiteral("--from"), QStringLiteral("first")});
+        const CliResult restored =
+            Run({QStringLiteral("restore"), file, QStringLiteral("--from"), QStringLiteral("first")});
         EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
         EXPECT_TRUE(SameBytes(DiskBytes(file), original));
         EXPECT_TRUE(restored.out.contains("kept as state 3")) << restored.out.toStdString();
@@ -330,13 +331,13 @@ TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
         ASSERT_TRUE(GiveTo(game.filePath(file), {c.folder.uid, c.folder.gid, c.fileMode}));
         ASSERT_TRUE(GiveTo(game.path(), c.folder));
 
-        const CliResult first = RunAs(c.first, {QStringLiteral("import"), file, QStringLiteral("-")},
-                                      R"({"money": 1})", game.path());
+        const CliResult first =
+            RunAs(c.first, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 1})", game.path());
         ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
         EXPECT_EQ(OwnerOf(game.filePath(kHistory)), (Owner{c.historyOwner, c.folder.gid, c.folder.mode}));
 
-        const CliResult second = RunAs(c.second, {QStringLiteral("import"), file, QStringLiteral("-")},
-                                       R"({"money": 2})", game.path());
+        const CliResult second =
+            RunAs(c.second, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 2})", game.path());
         EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
         EXPECT_EQ(HistoryNames(game.path()).size(), 2) << HistoryNames(game.path()).join(u' ').toStdString();
     }
@@ -400,12 +401,17 @@ TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMod
         ASSERT_TRUE(GiveTo(PathOf(file), fileOwner));
         const ino_t original = InodeOf(PathOf(file));
 
-        const QStringList strace{QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-qq"),
-                                 QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                                 QStringLiteral("trace=link,linkat"), QStringLiteral("-e"),
+        const QStringList strace{QStringLiteral("strace"),
+                                 QStringLiteral("-f"),
+                                 QStringLiteral("-qq"),
+                                 QStringLiteral("-o"),
+                                 QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"),
+                                 QStringLiteral("trace=link,linkat"),
+                                 QStringLiteral("-e"),
                                  QStringLiteral("inject=link,linkat:error=%1").arg(QLatin1StringView(error))};
-        const CliResult result = RunThrough(strace, {QStringLiteral("import"), file, QStringLiteral("-")},
-                                            R"({"money": 5})");
+        const CliResult result =
+            RunThrough(strace, {QStringLiteral("import"), file, QStringLiteral("-")}, R"({"money": 5})");
         if (result.exitCode != 0 && result.err.contains(QStringLiteral("ptrace")))
             GTEST_SKIP() << "strace cannot trace here: " << result.err.toStdString();
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -421,4 +427,4 @@ TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMod
 #endif
 }
 
-} // namespace
+}   // namespace

@@ -188,4 +188,4 @@ TEST_F(BackupKeptTest, ImportThatChangesNothingWritesNothing)
     EXPECT_FALSE(Exists(kBackup));
 }
 
-} // namespace
+}   // namespace

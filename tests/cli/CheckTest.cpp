@@ -51,7 +51,10 @@ constexpr int kOfficerStats = 0, kOfficerHp = 10, kOfficerMp = 12, kOfficerUnitC
 constexpr int kUnitId = 0, kUnitHp = 2, kUnitMp = 4, kUnitSlot = 6, kUnitActionState = 15, kUnitAttackLevel = 18,
               kUnitStatus = 24;
 constexpr int kBattlePhase = 2;
-constexpr int WarehouseSlot(int i) { return layout::kWarehouse + 3 * i; }
+constexpr int WarehouseSlot(int i)
+{
+    return layout::kWarehouse + 3 * i;
+}
 
 const QStringList kSlotFiles = {QStringLiteral("SV00D.E5S"), QStringLiteral("SV01D.E5S"), QStringLiteral("SV02D.E5S"),
                                 QStringLiteral("SV03D.E5S"), QStringLiteral("SV05D.E5S"), QStringLiteral("SV06D.E5S"),
@@ -148,8 +151,9 @@ TEST_F(CheckTest, DemoFolderAsGeneratedShowsExactlyItsPlantedFaults)
                     expected << name + QStringLiteral(": ") + line;
         }
         if (name == u"SV05D.E5S")
-            expected << name + QStringLiteral(": battlePhase: 3 is a battle under way, but its battle file "
-                                              "SV05S.E5S is missing");
+            expected << name
+                            + QStringLiteral(": battlePhase: 3 is a battle under way, but its battle file "
+                                             "SV05S.E5S is missing");
         if (name == u"SV06S.E5S")
             expected << name + QStringLiteral(": season: 6 is out of range 0..4")
                      << name + QStringLiteral(": weather: 7 is out of range 0..5");
@@ -172,7 +176,7 @@ TEST_F(CheckTest, ShortSlotFilesAreFreeSlotsOtherShortFilesUnreadable)
     };
     const Case cases[] = {
         {QStringLiteral("SV03D.E5S"), 0, 0},
-        {QStringLiteral("SV03D.E5S"), 49, 0},                  // not even the header the list reads
+        {QStringLiteral("SV03D.E5S"), 49, 0},   // not even the header the list reads
         {QStringLiteral("SV03D.E5S"), layout::kSlotHead - 1, 0},
         {QStringLiteral("SV02S.E5S"), layout::kBattleHead - 1, 1},
         {QStringLiteral("SVCMN.E5S"), layout::kCommonHead - 1, 1},
@@ -324,7 +328,8 @@ TEST_F(CheckTest, JsonListsEveryFindingWithFilePathValueAndRule)
     Patch(QStringLiteral("SV00D.E5S"), layout::kMoney, Le32(1234567));
     Patch(QStringLiteral("SV00D.E5S"), layout::kConsumables + 2, Byte(150));   // reads as -106
     Patch(QStringLiteral("SV02D.E5S"), kBattlePhase, Byte(0));
-    const CliResult result = Check({QStringLiteral("SV00D.E5S"), QStringLiteral("SV02S.E5S")}, {QStringLiteral("--json")});
+    const CliResult result =
+        Check({QStringLiteral("SV00D.E5S"), QStringLiteral("SV02S.E5S")}, {QStringLiteral("--json")});
     EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(result.out, &error);
@@ -378,7 +383,7 @@ TEST_F(CheckTest, BackupsAreComparedWithTheBackupBesideThem)
     const CliResult paired = Check(backups);
     EXPECT_EQ(paired.exitCode, 3);
     EXPECT_EQ(Text(Lines(paired.out)), "SV02S.E5S.bak: units[3].mp: 10 is out of range 0..5 "
-                                          "(officer 3's full MP in SV02D.E5S.bak)");
+                                       "(officer 3's full MP in SV02D.E5S.bak)");
 }
 
 TEST_F(CheckTest, UnreadableFilesExitOneAfterTheOthersAreChecked)
@@ -450,4 +455,4 @@ TEST_F(CheckTest, NeverWrites)
         EXPECT_TRUE(SameBytes(DiskBytes(name), FixtureBytes(name))) << name.toStdString();
 }
 
-} // namespace
+}   // namespace

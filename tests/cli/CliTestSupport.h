@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -43,17 +43,26 @@ constexpr int kCommonHead = 108;
 constexpr int kMoney = 50;
 constexpr int kDeployableUnits = 65;
 constexpr int kHistoricalPercent = 86;
-constexpr int kWarehouse = 87;       // 200 slots of 3 bytes
-constexpr int kConsumables = 687;    // 17 signed bytes
-constexpr int Officer(int i) { return 5344 + 32 * i; }
+constexpr int kWarehouse = 87;      // 200 slots of 3 bytes
+constexpr int kConsumables = 687;   // 17 signed bytes
+constexpr int Officer(int i)
+{
+    return 5344 + 32 * i;
+}
 constexpr int kCurrentTurn = 2;
 constexpr int kTurnIndex = 37;
 constexpr int kTurnLimit = 38;
 constexpr int kSeason = 44;
 constexpr int kWeather = 45;
-constexpr int Unit(int k) { return 1301 + 26 * k; }
-constexpr int Treasure(int code) { return 3 + code; }
-} // namespace layout
+constexpr int Unit(int k)
+{
+    return 1301 + 26 * k;
+}
+constexpr int Treasure(int code)
+{
+    return 3 + code;
+}
+}   // namespace layout
 
 inline int U8(const QByteArray& bytes, int offset)
 {
@@ -165,7 +174,10 @@ public:
 #endif
     }
 
-    const QString& Path() const { return m_path; }
+    const QString& Path() const
+    {
+        return m_path;
+    }
 
     ::testing::AssertionResult Untouched() const
     {
@@ -182,15 +194,16 @@ public:
             return ::testing::AssertionFailure() << m_path.toStdString() << " was made read-only";
 #else
         if (ModeOf(m_path) != 0600)
-            return ::testing::AssertionFailure() << "mode " << QString::number(ModeOf(m_path), 8).toStdString()
-                                                 << " instead of 600";
+            return ::testing::AssertionFailure()
+                   << "mode " << QString::number(ModeOf(m_path), 8).toStdString() << " instead of 600";
 #endif
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             return ::testing::AssertionFailure() << "cannot read " << m_path.toStdString();
         const QByteArray now = file.readAll();
-        return now == m_bytes ? ::testing::AssertionSuccess()
-                              : ::testing::AssertionFailure() << "its content changed to " << now.left(80).toStdString();
+        return now == m_bytes
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "its content changed to " << now.left(80).toStdString();
     }
 
 private:
@@ -329,8 +342,14 @@ protected:
         return Run(QStringList{QStringLiteral("import"), name, QStringLiteral("-")} + extra, json);
     }
 
-    static QByteArray FixtureBytes(const QString& name) { return ReadFixtureBytes(name); }
-    QByteArray DiskBytes(const QString& name) const { return ReadFileBytes(m_dir.filePath(name)); }
+    static QByteArray FixtureBytes(const QString& name)
+    {
+        return ReadFixtureBytes(name);
+    }
+    QByteArray DiskBytes(const QString& name) const
+    {
+        return ReadFileBytes(m_dir.filePath(name));
+    }
 
     bool WriteDisk(const QString& name, const QByteArray& bytes) const
     {
@@ -350,12 +369,18 @@ protected:
     // folders included: whatever a run leaves behind shows here.
     QStringList Entries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    bool Exists(const QString& name) const { return QFile::exists(m_dir.filePath(name)); }
-    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+    bool Exists(const QString& name) const
+    {
+        return QFile::exists(m_dir.filePath(name));
+    }
+    QString PathOf(const QString& name) const
+    {
+        return m_dir.filePath(name);
+    }
 
     QTemporaryDir m_dir;
 };

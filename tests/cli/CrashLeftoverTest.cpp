@@ -231,4 +231,4 @@ INSTANTIATE_TEST_SUITE_P(NoJournal, PlantedJournalTest,
                                     + (std::get<1>(info.param) ? "_Import" : "_List");
                          });
 
-} // namespace
+}   // namespace

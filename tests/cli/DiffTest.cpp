@@ -26,7 +26,7 @@ QByteArray LittleEndian(std::int64_t value, int width)
 // The kind a demo file's name tells.
 QString KindOf(const QString& name)
 {
-    return name.endsWith(QStringLiteral("D.E5S")) ? QStringLiteral("slot")
+    return name.endsWith(QStringLiteral("D.E5S"))   ? QStringLiteral("slot")
            : name.endsWith(QStringLiteral("S.E5S")) ? QStringLiteral("battle")
                                                     : QStringLiteral("common");
 }
@@ -39,10 +39,10 @@ QString Name(std::string_view name)
 class DiffTest : public CliTest {
 protected:
     // Runs `diff --json` and parses its output; fails the test on another exit code.
-    QJsonObject DiffJson(const QString& before, const QString& after, int exitCode,
-                         const QStringList& extra = {}) const
+    QJsonObject DiffJson(const QString& before, const QString& after, int exitCode, const QStringList& extra = {}) const
     {
-        const CliResult result = Run(QStringList{QStringLiteral("diff"), before, after, QStringLiteral("--json")} + extra);
+        const CliResult result =
+            Run(QStringList{QStringLiteral("diff"), before, after, QStringLiteral("--json")} + extra);
         EXPECT_EQ(result.exitCode, exitCode) << result.err.toStdString();
         QJsonParseError error;
         const QJsonObject json = QJsonDocument::fromJson(result.out, &error).object();
@@ -106,16 +106,36 @@ TEST_F(DiffTest, OneChangedFieldIsListedWithItsPathNameAndValues)
          officer["name"].toString(), officer["armour"].toObject()["level"], 3},
         {"SV02D.E5S", layout::kConsumables + 2, LittleEndian(7, 1), "consumables[2]", Name(GetConsumableName(2)),
          slot["consumables"].toArray().at(2), 7},
-        {"SV02S.E5S", layout::Unit(5) + 2, LittleEndian(I16(battle, layout::Unit(5) + 2) ^ 0x0101, 2),
-         "units[5].hp", {}, I16(battle, layout::Unit(5) + 2), qint16(I16(battle, layout::Unit(5) + 2) ^ 0x0101)},
-        {"SV02S.E5S", layout::Unit(9) + 19, LittleEndian(U8(battle, layout::Unit(9) + 19) ^ 1, 1),
-         "units[9].levels[1]", {}, U8(battle, layout::Unit(9) + 19), U8(battle, layout::Unit(9) + 19) ^ 1},
-        {"SV02S.E5S", layout::kWeather, LittleEndian(U8(battle, layout::kWeather) ^ 1, 1), "weather", {},
-         U8(battle, layout::kWeather), U8(battle, layout::kWeather) ^ 1},
+        {"SV02S.E5S",
+         layout::Unit(5) + 2,
+         LittleEndian(I16(battle, layout::Unit(5) + 2) ^ 0x0101, 2),
+         "units[5].hp",
+         {},
+         I16(battle, layout::Unit(5) + 2),
+         qint16(I16(battle, layout::Unit(5) + 2) ^ 0x0101)},
+        {"SV02S.E5S",
+         layout::Unit(9) + 19,
+         LittleEndian(U8(battle, layout::Unit(9) + 19) ^ 1, 1),
+         "units[9].levels[1]",
+         {},
+         U8(battle, layout::Unit(9) + 19),
+         U8(battle, layout::Unit(9) + 19) ^ 1},
+        {"SV02S.E5S",
+         layout::kWeather,
+         LittleEndian(U8(battle, layout::kWeather) ^ 1, 1),
+         "weather",
+         {},
+         U8(battle, layout::kWeather),
+         U8(battle, layout::kWeather) ^ 1},
         {"SVCMN.E5S", layout::Treasure(treasure["code"].toInt()), LittleEndian(treasure["found"].toBool() ? 0 : 1, 1),
          "treasures[7].found", treasure["name"].toString(), treasure["found"], !treasure["found"].toBool()},
-        {"SVCMN.E5S", 1, LittleEndian(common["endings"].toArray().at(1).toBool() ? 0 : 1, 1), "endings[1]", {},
-         common["endings"].toArray().at(1), !common["endings"].toArray().at(1).toBool()},
+        {"SVCMN.E5S",
+         1,
+         LittleEndian(common["endings"].toArray().at(1).toBool() ? 0 : 1, 1),
+         "endings[1]",
+         {},
+         common["endings"].toArray().at(1),
+         !common["endings"].toArray().at(1).toBool()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -162,7 +182,7 @@ TEST_F(DiffTest, BytesNoChangedFieldAccountsForAreReportedByOffset)
         {"SV02S.E5S", 10, {}},
         {"SV02S.E5S", layout::Unit(4) + 8, {}},
         {"SVCMN.E5S", 100, {}},
-        {"SVCMN.E5S", layout::Treasure(0), {}},       // a weapon's flag: no treasure
+        {"SVCMN.E5S", layout::Treasure(0), {}},   // a weapon's flag: no treasure
         {"SV02D.E5S", afterNul, QStringLiteral("location1")},
         {"SVCMN.E5S", foundOffset, QStringLiteral("treasures[%1].found").arg(foundIndex)},   // still found
     };
@@ -215,11 +235,13 @@ TEST_F(DiffTest, UncoveredBytesAreExactlyThoseNoFieldReads)
                 flags.insert(layout::Treasure(code));
         return flags;
     }();
-    const auto inRecord = [](int offset, int base, int size, int count, std::initializer_list<std::pair<int, int>> fields) {
+    const auto inRecord = [](int offset, int base, int size, int count,
+                             std::initializer_list<std::pair<int, int>> fields) {
         if (offset < base || offset >= base + size * count)
             return false;
         const int at = (offset - base) % size;
-        return std::any_of(fields.begin(), fields.end(), [at](auto f) { return at >= f.first && at < f.first + f.second; });
+        return std::any_of(fields.begin(), fields.end(),
+                           [at](auto f) { return at >= f.first && at < f.first + f.second; });
     };
     struct Case {
         const char* kind;
@@ -266,8 +288,9 @@ TEST_F(DiffTest, UncoveredBytesAreExactlyThoseNoFieldReads)
             if (uncovered)
                 uncoveredZeroed[o] = '\0';
             if (uncovered != reported.contains(o) && ++mismatches <= 5)
-                ADD_FAILURE() << "offset " << o << (uncovered ? " is covered by no field but was not reported"
-                                                               : " is a field's but was reported as uncovered");
+                ADD_FAILURE() << "offset " << o
+                              << (uncovered ? " is covered by no field but was not reported"
+                                            : " is a field's but was reported as uncovered");
         }
 
         ASSERT_TRUE(WriteDisk(QStringLiteral("uncovered-zeroed"), uncoveredZeroed));
@@ -281,10 +304,11 @@ TEST_F(DiffTest, TableNamesEachChangeOnItsOwnLine)
 {
     const QJsonObject officer = Export(QStringLiteral("SV02D.E5S"))["officers"].toArray().at(3).toObject();
     const QString changed = WritePatched(QStringLiteral("SV02D.E5S"), layout::Officer(3) + 14, LittleEndian(49, 1));
-    const QByteArray withUncovered = Patched(DiskBytes(changed), 0, QByteArray(1, char(U8(DiskBytes(changed), 0) ^ 0xFF)));
+    const QByteArray withUncovered =
+        Patched(DiskBytes(changed), 0, QByteArray(1, char(U8(DiskBytes(changed), 0) ^ 0xFF)));
     ASSERT_TRUE(WriteDisk(changed, withUncovered));
-    const CliResult result = Run({QStringLiteral("diff"), QStringLiteral("SV02D.E5S"), changed, QStringLiteral("--kind"),
-                                  QStringLiteral("slot")});
+    const CliResult result = Run({QStringLiteral("diff"), QStringLiteral("SV02D.E5S"), changed,
+                                  QStringLiteral("--kind"), QStringLiteral("slot")});
     EXPECT_EQ(result.exitCode, 3);
     const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << result.out.toStdString();   // summary, heading, one field, one byte
@@ -304,20 +328,20 @@ TEST_F(DiffTest, ExitCodesForFilesThatCannotBeComparedOrRead)
         int exitCode;
     };
     const Case cases[] = {
-        {{"SV02D.E5S", "SV02S.E5S"}, 2},                       // a slot and a battle file
+        {{"SV02D.E5S", "SV02S.E5S"}, 2},   // a slot and a battle file
         {{"SVCMN.E5S", "SV02D.E5S"}, 2},
-        {{"other", "SV02D.E5S"}, 3},                           // the other name tells the kind
+        {{"other", "SV02D.E5S"}, 3},   // the other name tells the kind
         {{"SV02D.E5S", "copy"}, 0},
-        {{"copy", "copy"}, 2},                                 // neither name tells it
+        {{"copy", "copy"}, 2},   // neither name tells it
         {{"copy", "copy", "--kind", "slot"}, 0},
         {{"copy", "copy", "--kind", "dragon"}, 2},
         {{"SV02D.E5S"}, 2},
         {{"SV02D.E5S", "SV02D.E5S", "SV03D.E5S"}, 2},
         {{"SV02D.E5S", "SV02D.E5S", "--no-such-option"}, 2},
-        {{"SV02D.E5S", "SV04D.E5S"}, 1},                       // missing
+        {{"SV02D.E5S", "SV04D.E5S"}, 1},   // missing
         {{"SV04D.E5S", "SV02D.E5S"}, 1},
-        {{"SV02D.E5S", "SV09D.E5S"}, 1},                       // shorter than a slot file's head
-        {{"SV02S.E5S", "SV06S.E5S", "--kind", "slot"}, 2},     // --kind contradicting the names
+        {{"SV02D.E5S", "SV09D.E5S"}, 1},                     // shorter than a slot file's head
+        {{"SV02S.E5S", "SV06S.E5S", "--kind", "slot"}, 2},   // --kind contradicting the names
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -330,4 +354,4 @@ TEST_F(DiffTest, ExitCodesForFilesThatCannotBeComparedOrRead)
     }
 }
 
-} // namespace
+}   // namespace

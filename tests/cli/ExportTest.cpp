@@ -39,9 +39,9 @@ class ExportTest : public CliTest {};
 TEST_F(ExportTest, KeysAndArrayLengthsFollowTheContract)
 {
     const QJsonObject slot = Export(QStringLiteral("SV00D.E5S"));
-    EXPECT_EQ(KeysOf(slot), Keys({"kind", "size", "displayLevel", "battlePhase", "location1", "location2",
-                                  "historicalPercent", "money", "deployableUnits", "warehouse", "consumables",
-                                  "officers"}));
+    EXPECT_EQ(KeysOf(slot),
+              Keys({"kind", "size", "displayLevel", "battlePhase", "location1", "location2", "historicalPercent",
+                    "money", "deployableUnits", "warehouse", "consumables", "officers"}));
     EXPECT_EQ(slot["kind"].toString(), QStringLiteral("slot"));
     EXPECT_EQ(slot["consumables"].toArray().size(), 17);
     const QJsonArray officers = slot["officers"].toArray();
@@ -56,13 +56,13 @@ TEST_F(ExportTest, KeysAndArrayLengthsFollowTheContract)
     EXPECT_EQ(KeysOf(slot["warehouse"].toArray()[0].toObject()), Keys({"slot", "code", "name", "level", "exp"}));
 
     const QJsonObject battle = Export(QStringLiteral("SV02S.E5S"));
-    EXPECT_EQ(KeysOf(battle), Keys({"kind", "size", "currentTurn", "turnIndex", "turnLimit", "season", "weather",
-                                    "units"}));
+    EXPECT_EQ(KeysOf(battle),
+              Keys({"kind", "size", "currentTurn", "turnIndex", "turnLimit", "season", "weather", "units"}));
     EXPECT_EQ(battle["kind"].toString(), QStringLiteral("battle"));
     const QJsonArray units = battle["units"].toArray();
     ASSERT_EQ(units.size(), 150);
-    EXPECT_EQ(KeysOf(units[0].toObject()), Keys({"record", "unitId", "hp", "mp", "slot", "actionState", "levels",
-                                                 "status"}));
+    EXPECT_EQ(KeysOf(units[0].toObject()),
+              Keys({"record", "unitId", "hp", "mp", "slot", "actionState", "levels", "status"}));
     EXPECT_EQ(units[0].toObject()["levels"].toArray().size(), 5);
 
     const QJsonObject common = Export(QStringLiteral("SVCMN.E5S"));
@@ -94,8 +94,8 @@ TEST_F(ExportTest, SlotFieldsMatchTheirBytes)
         for (int i = 0; i < 200; ++i) {
             const int at = layout::kWarehouse + 3 * i;
             if (U8(bytes, at) < 87)
-                listed.append(QJsonObject{{"slot", i}, {"code", U8(bytes, at)}, {"level", U8(bytes, at + 1)},
-                                          {"exp", U8(bytes, at + 2)}});
+                listed.append(QJsonObject{
+                    {"slot", i}, {"code", U8(bytes, at)}, {"level", U8(bytes, at + 1)}, {"exp", U8(bytes, at + 2)}});
         }
         QJsonArray exported = json["warehouse"].toArray();
         for (qsizetype i = 0; i < exported.size(); ++i) {
@@ -142,9 +142,11 @@ TEST_F(ExportTest, SlotSpotValues)
     EXPECT_EQ(officer0["exp"].toInt(), 255);
     const QJsonArray warehouse = slot0["warehouse"].toArray();
     ASSERT_GE(warehouse.size(), 3);
-    EXPECT_EQ(warehouse[0].toObject(), (QJsonObject{{"slot", 0}, {"code", 0}, {"name", "단검"}, {"level", 3}, {"exp", 255}}));
+    EXPECT_EQ(warehouse[0].toObject(),
+              (QJsonObject{{"slot", 0}, {"code", 0}, {"name", "단검"}, {"level", 3}, {"exp", 255}}));
     EXPECT_EQ(warehouse[1].toObject()["name"].toString(), QStringLiteral("청룡언월도"));
-    EXPECT_EQ(warehouse[2].toObject(), (QJsonObject{{"slot", 3}, {"code", 82}, {"name", "옥새"}, {"level", 255}, {"exp", 255}}));
+    EXPECT_EQ(warehouse[2].toObject(),
+              (QJsonObject{{"slot", 3}, {"code", 82}, {"name", "옥새"}, {"level", 255}, {"exp", 255}}));
     bool trailingBlank = false;
     for (const QJsonValue& item : warehouse)
         trailingBlank |= item.toObject()["name"].toString() == QStringLiteral("철보검 ");
@@ -233,16 +235,16 @@ TEST_F(ExportTest, KindComesFromTheNameOrFromKindOption)
     };
     const Case cases[] = {
         {{"SV02S.E5S"}, 0, "battle"},
-        {{"sub/sv07d.e5s"}, 0, "slot"},                      // any letter case, in any folder
-        {{"lower_sv02s.e5s"}, 2, {}},                        // not a save file's name
+        {{"sub/sv07d.e5s"}, 0, "slot"},   // any letter case, in any folder
+        {{"lower_sv02s.e5s"}, 2, {}},     // not a save file's name
         {{"sv02s.e5s.copy"}, 2, {}},
         {{"sv02s.e5s.copy", "--kind", "battle"}, 0, "battle"},
-        {{"SV02D.E5S", "--kind", "slot"}, 0, "slot"},        // --kind agreeing with the name
-        {{"SV02D.E5S", "--kind", "common"}, 2, {}},          // --kind contradicting the name
+        {{"SV02D.E5S", "--kind", "slot"}, 0, "slot"},   // --kind agreeing with the name
+        {{"SV02D.E5S", "--kind", "common"}, 2, {}},     // --kind contradicting the name
         {{"SV02S.E5S", "--kind", "slot"}, 2, {}},
         {{"SV02S.E5S", "--kind", "dragon"}, 2, {}},
-        {{"SV10D.E5S"}, 2, {}},                              // there is no slot 10
-        {{"SV00D.E5S.bak"}, 1, {}},                          // a backup's name tells its kind; this one is missing
+        {{"SV10D.E5S"}, 2, {}},       // there is no slot 10
+        {{"SV00D.E5S.bak"}, 1, {}},   // a backup's name tells its kind; this one is missing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -263,15 +265,15 @@ TEST_F(ExportTest, KindComesFromABackupsNameToo)
         const char* name;
         const char* from;
     } copies[] = {
-        {"SV03D.E5S.bak", "SV03D.E5S"},    {"SV02S.E5S.bak.2", "SV02S.E5S"}, {"svcmn.e5s.BAK.10", "SVCMN.E5S"},
-        {"SV03D.E5S.bak.x", "SV03D.E5S"},  {"SV03D.E5S.bakup", "SV03D.E5S"}, {"SV03D.E5S.bak.bak", "SV03D.E5S"},
+        {"SV03D.E5S.bak", "SV03D.E5S"},     {"SV02S.E5S.bak.2", "SV02S.E5S"}, {"svcmn.e5s.BAK.10", "SVCMN.E5S"},
+        {"SV03D.E5S.bak.x", "SV03D.E5S"},   {"SV03D.E5S.bakup", "SV03D.E5S"}, {"SV03D.E5S.bak.bak", "SV03D.E5S"},
         {"SV03D.E5S.old.bak", "SV03D.E5S"},
     };
     struct Case {
         QStringList arguments;
         QByteArray input;   // standard input
         int exitCode;
-        QString kind;       // of the JSON, for an export that works
+        QString kind;   // of the JSON, for an export that works
     };
     const Case cases[] = {
         {{"export", "SV03D.E5S.bak"}, {}, 0, "slot"},
@@ -284,9 +286,9 @@ TEST_F(ExportTest, KindComesFromABackupsNameToo)
         {{"export", "SV03D.E5S.bak.x", "--kind", "slot"}, {}, 0, "slot"},
         {{"export", "SV03D.E5S.bak", "--kind", "battle"}, {}, 2, {}},   // contradicts the name
         {{"diff", "SV03D.E5S", "SV03D.E5S.bak"}, {}, 0, {}},
-        {{"diff", "SV03D.E5S.bak", "SV02S.E5S.bak.2"}, {}, 2, {}},      // two kinds
+        {{"diff", "SV03D.E5S.bak", "SV02S.E5S.bak.2"}, {}, 2, {}},   // two kinds
         {{"import", "SV03D.E5S.bak", "-"}, R"({"money": 1})", 0, {}},
-        {{"import", "SV02S.E5S.bak.2", "-"}, R"({"money": 1})", 2, {}},  // a slot's JSON
+        {{"import", "SV02S.E5S.bak.2", "-"}, R"({"money": 1})", 2, {}},   // a slot's JSON
         {{"set", "SV02S.E5S.bak.2", "weather=0"}, {}, 0, {}},
         {{"set", "svcmn.e5s.BAK.10", "endings[2]=true"}, {}, 0, {}},
     };
@@ -338,4 +340,4 @@ TEST_F(ExportTest, UsageErrorsExitWithTwo)
     }
 }
 
-} // namespace
+}   // namespace

@@ -66,29 +66,34 @@ TEST_P(KindOptionTest, NameThatTellsTheKindDecides)
 
 INSTANTIATE_TEST_SUITE_P(
     Contradicting, KindOptionTest,
-    ::testing::Values(
-        KindOptionCase{{"export", "SV03D.E5S", "--kind", "battle"}, 2,
-                       "SV03D.E5S is a slot file; --kind battle contradicts its name"},
-        KindOptionCase{{"export", "sv02s.e5s", "--kind", "slot"}, 2,
-                       "sv02s.e5s is a battle file; --kind slot contradicts its name"},
-        KindOptionCase{{"import", "SV02S.E5S", "-", "--kind", "common"}, 2,
-                       "SV02S.E5S is a battle file; --kind common contradicts its name"},
-        KindOptionCase{{"import", "SVCMN.E5S", "-", "--kind", "slot"}, 2,
-                       "SVCMN.E5S is a common file; --kind slot contradicts its name"},
-        KindOptionCase{{"diff", "SV02D.E5S", "x.bin", "--kind", "battle"}, 2,
-                       "SV02D.E5S is a slot file; --kind battle contradicts its name"},
-        KindOptionCase{{"diff", "SV03D.E5S.old", "SV03D.E5S", "--kind", "common"}, 2,
-                       "SV03D.E5S is a slot file; --kind common contradicts its name"}));
+    ::testing::Values(KindOptionCase{{"export", "SV03D.E5S", "--kind", "battle"},
+                                     2,
+                                     "SV03D.E5S is a slot file; --kind battle contradicts its name"},
+                      KindOptionCase{{"export", "sv02s.e5s", "--kind", "slot"},
+                                     2,
+                                     "sv02s.e5s is a battle file; --kind slot contradicts its name"},
+                      KindOptionCase{{"import", "SV02S.E5S", "-", "--kind", "common"},
+                                     2,
+                                     "SV02S.E5S is a battle file; --kind common contradicts its name"},
+                      KindOptionCase{{"import", "SVCMN.E5S", "-", "--kind", "slot"},
+                                     2,
+                                     "SVCMN.E5S is a common file; --kind slot contradicts its name"},
+                      KindOptionCase{{"diff", "SV02D.E5S", "x.bin", "--kind", "battle"},
+                                     2,
+                                     "SV02D.E5S is a slot file; --kind battle contradicts its name"},
+                      KindOptionCase{{"diff", "SV03D.E5S.old", "SV03D.E5S", "--kind", "common"},
+                                     2,
+                                     "SV03D.E5S is a slot file; --kind common contradicts its name"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Agreeing, KindOptionTest,
-    ::testing::Values(KindOptionCase{{"export", "SV02S.E5S", "--kind", "battle"}, 0, {}},
-                      KindOptionCase{{"import", "SV03D.E5S", "-", "--kind", "slot"}, 0, {}},
-                      KindOptionCase{{"diff", "SV02D.E5S", "x.bin", "--kind", "slot"}, 0, {}},
-                      KindOptionCase{{"diff", "SV03D.E5S.old", "SV03D.E5S", "--kind", "slot"}, 0, {}},
-                      // Names that tell nothing leave the kind to --kind, as before.
-                      KindOptionCase{{"export", "x.bin", "--kind", "common"}, 0, {}},
-                      KindOptionCase{{"export", "SV03D.E5S.old", "--kind", "slot"}, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Agreeing, KindOptionTest,
+                         ::testing::Values(KindOptionCase{{"export", "SV02S.E5S", "--kind", "battle"}, 0, {}},
+                                           KindOptionCase{{"import", "SV03D.E5S", "-", "--kind", "slot"}, 0, {}},
+                                           KindOptionCase{{"diff", "SV02D.E5S", "x.bin", "--kind", "slot"}, 0, {}},
+                                           KindOptionCase{
+                                               {"diff", "SV03D.E5S.old", "SV03D.E5S", "--kind", "slot"}, 0, {}},
+                                           // Names that tell nothing leave the kind to --kind, as before.
+                                           KindOptionCase{{"export", "x.bin", "--kind", "common"}, 0, {}},
+                                           KindOptionCase{{"export", "SV03D.E5S.old", "--kind", "slot"}, 0, {}}));
 
 // Refused imports: the JSON's kind and keys given twice ----------------------
 
@@ -117,26 +122,29 @@ TEST_P(RefusedImportTest, NamesTheProblemAndWritesNothing)
 // SV00D.E5S's money is 0.
 INSTANTIATE_TEST_SUITE_P(
     JsonKind, RefusedImportTest,
-    ::testing::Values(
-        RefusedImport{"SV00D.E5S", R"({"kind": "battle", "money": 5})",
-                      "this JSON is a battle file's export; SV00D.E5S is a slot file"},
-        RefusedImport{"SV02S.E5S", R"({"kind": "common", "endings": [true, true, true]})",
-                      "this JSON is a common file's export; SV02S.E5S is a battle file"},
-        RefusedImport{"SVCMN.E5S", R"({"kind": "slot"})", "this JSON is a slot file's export; SVCMN.E5S is a common file"},
-        RefusedImport{"SV00D.E5S", R"({"kind": 5, "money": 5})", "kind: 5 is not a string"},
-        RefusedImport{"SV00D.E5S", R"({"kind": null})", "kind: null is not a string"},
-        RefusedImport{"SV00D.E5S", R"({"kind": ["slot"]})", "kind: an array is not a string"},
-        RefusedImport{"SV00D.E5S", R"({"kind": "Slot"})", R"(kind: "Slot" is not one of slot, battle, common)"},
-        RefusedImport{"SV00D.E5S", R"({"kind": ""})", R"(kind: "" is not one of slot, battle, common)"}));
+    ::testing::Values(RefusedImport{"SV00D.E5S", R"({"kind": "battle", "money": 5})",
+                                    "this JSON is a battle file's export; SV00D.E5S is a slot file"},
+                      RefusedImport{"SV02S.E5S", R"({"kind": "common", "endings": [true, true, true]})",
+                                    "this JSON is a common file's export; SV02S.E5S is a battle file"},
+                      RefusedImport{"SVCMN.E5S", R"({"kind": "slot"})",
+                                    "this JSON is a slot file's export; SVCMN.E5S is a common file"},
+                      RefusedImport{"SV00D.E5S", R"({"kind": 5, "money": 5})", "kind: 5 is not a string"},
+                      RefusedImport{"SV00D.E5S", R"({"kind": null})", "kind: null is not a string"},
+                      RefusedImport{"SV00D.E5S", R"({"kind": ["slot"]})", "kind: an array is not a string"},
+                      RefusedImport{"SV00D.E5S", R"({"kind": "Slot"})",
+                                    R"(kind: "Slot" is not one of slot, battle, common)"},
+                      RefusedImport{"SV00D.E5S", R"({"kind": ""})", R"(kind: "" is not one of slot, battle, common)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DuplicateKeys, RefusedImportTest,
     ::testing::Values(
         RefusedImport{"SV00D.E5S", R"({"money": 5, "money": 6})", "money: duplicate key"},
         RefusedImport{"SV00D.E5S", R"({"money": 5, "\u006Doney": 5})", "money: duplicate key"},
-        RefusedImport{"SV00D.E5S", R"({"officers": [{"index": 0}, {"index": 1}, {"index": 2, "level": 3, "level": 4}]})",
+        RefusedImport{"SV00D.E5S",
+                      R"({"officers": [{"index": 0}, {"index": 1}, {"index": 2, "level": 3, "level": 4}]})",
                       "officers[2].level: duplicate key"},
-        RefusedImport{"SV00D.E5S", R"({"officers": [{"index": 1, "weapon": {"code": 5, "level": 3, "exp": 0, "exp": 1}}]})",
+        RefusedImport{"SV00D.E5S",
+                      R"({"officers": [{"index": 1, "weapon": {"code": 5, "level": 3, "exp": 0, "exp": 1}}]})",
                       "officers[0].weapon.exp: duplicate key"},
         RefusedImport{"SV00D.E5S", R"({"kind": "slot", "kind": "slot"})", "kind: duplicate key"},
         RefusedImport{"SV02S.E5S", R"({"units": [{"record": 0, "hp": 1, "hp": 1}]})", "units[0].hp: duplicate key"},
@@ -292,8 +300,8 @@ TEST_P(ManyProblemsTest, ShowsTheFirstTwentyAndCountsTheRest)
     json += '}';
 
     const QString problem = c.duplicates ? QStringLiteral("k: duplicate key") : QStringLiteral(": unknown key");
-    const CliResult result = Refused({QStringLiteral("import"), QStringLiteral("SV00D.E5S"), QStringLiteral("-")},
-                                     problem, json);
+    const CliResult result =
+        Refused({QStringLiteral("import"), QStringLiteral("SV00D.E5S"), QStringLiteral("-")}, problem, json);
     const QStringList lines = ErrorLines(result);
     const int shown = std::min(c.problems, 20);
     ASSERT_EQ(lines.size(), shown + (c.moreLine ? 2 : 1)) << result.err.left(2000).toStdString();
@@ -316,4 +324,4 @@ INSTANTIATE_TEST_SUITE_P(
                       ManyProblemsCase{"ThirtyDuplicates", 30, true, "... and 10 more problems"},
                       ManyProblemsCase{"ManyDuplicates", 300000, true, "... and 299980 more problems"}));
 
-} // namespace
+}   // namespace

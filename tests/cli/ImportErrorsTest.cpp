@@ -45,113 +45,113 @@ TEST_P(BadInputTest, ExitsWithTwoNamingTheKeyAndWritesNothing)
 // Officer 1 of SV00D.E5S is at level 35 with experience 11 and carries
 // nothing; officer 0 is at level 50 and carries weapon 13 at level 9.
 // SV02S.E5S is at turn 25 of 25; its record 0 has status 0.
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, BadInputTest,
-    ::testing::Values(BadInput{"SV00D.E5S", R"({"money": 5)", "malformed JSON"},
-                      BadInput{"SV00D.E5S", "", "malformed JSON"},
-                      BadInput{"SV00D.E5S", R"([1, 2])", "the JSON must be an object"},
-                      BadInput{"SV00D.E5S", R"("money")", "malformed JSON"}));
+INSTANTIATE_TEST_SUITE_P(Malformed, BadInputTest,
+                         ::testing::Values(BadInput{"SV00D.E5S", R"({"money": 5)", "malformed JSON"},
+                                           BadInput{"SV00D.E5S", "", "malformed JSON"},
+                                           BadInput{"SV00D.E5S", R"([1, 2])", "the JSON must be an object"},
+                                           BadInput{"SV00D.E5S", R"("money")", "malformed JSON"}));
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownKeys, BadInputTest,
-    ::testing::Values(BadInput{"SV00D.E5S", R"({"gold": 5})", "gold: unknown key"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "lvl": 3}]})", "officers[0].lvl: unknown key"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "weapon": {"kode": 1}}]})",
-                               "officers[0].weapon.kode: unknown key"},
-                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 0, "level": 1, "exp": 0, "count": 2}]})",
-                               "warehouse[0].count: unknown key"},
-                      BadInput{"SV02S.E5S", R"({"gold": 5, "season": 1})", "gold: unknown key"},
-                      BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "name": "x"}]})", "units[0].name: unknown key"},
-                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 21, "seen": true}]})",
-                               "treasures[0].seen: unknown key"}));
+    ::testing::Values(
+        BadInput{"SV00D.E5S", R"({"gold": 5})", "gold: unknown key"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "lvl": 3}]})", "officers[0].lvl: unknown key"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "weapon": {"kode": 1}}]})",
+                 "officers[0].weapon.kode: unknown key"},
+        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 0, "level": 1, "exp": 0, "count": 2}]})",
+                 "warehouse[0].count: unknown key"},
+        BadInput{"SV02S.E5S", R"({"gold": 5, "season": 1})", "gold: unknown key"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "name": "x"}]})", "units[0].name: unknown key"},
+        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 21, "seen": true}]})", "treasures[0].seen: unknown key"}));
 
 // Elements are named as export and diff name them, wherever the JSON puts them.
 INSTANTIATE_TEST_SUITE_P(
     ExportIndexes, BadInputTest,
-    ::testing::Values(BadInput{"SV00D.E5S", R"({"officers": [{"index": 7, "hp": 0}]})",
-                               "officers[7].hp: 0 is out of range 1..500"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 9}, {"index": 2, "stats": [1]}]})",
-                               "officers[2].stats: 1 values, exactly 10 expected"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 5, "weapon": {"code": 40}}]})",
-                               "officers[5].weapon.code: 40 is out of range 0..37 or 255"},
-                      BadInput{"SV02S.E5S", R"({"units": [{"record": 9, "hp": -1}]})",
-                               "units[9].hp: -1 is out of range 0..32767"},
-                      BadInput{"SV02S.E5S", R"({"units": [{"record": 149, "legs": 2}]})", "units[149].legs: unknown key"},
-                      // The export lists only the 50 treasures, in code order: code 86 is the last.
-                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 86, "found": 3}]})",
-                               "treasures[49].found: 3 is not a boolean"},
-                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 72, "found": null}]})",
-                               "treasures[35].found: null is not a boolean"}));
+    ::testing::Values(
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 7, "hp": 0}]})", "officers[7].hp: 0 is out of range 1..500"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 9}, {"index": 2, "stats": [1]}]})",
+                 "officers[2].stats: 1 values, exactly 10 expected"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 5, "weapon": {"code": 40}}]})",
+                 "officers[5].weapon.code: 40 is out of range 0..37 or 255"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 9, "hp": -1}]})", "units[9].hp: -1 is out of range 0..32767"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 149, "legs": 2}]})", "units[149].legs: unknown key"},
+        // The export lists only the 50 treasures, in code order: code 86 is the last.
+        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 86, "found": 3}]})",
+                 "treasures[49].found: 3 is not a boolean"},
+        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 72, "found": null}]})",
+                 "treasures[35].found: null is not a boolean"}));
 
 // A JSON whose keys all belong to another kind of file says so in one line.
 INSTANTIATE_TEST_SUITE_P(
     AnotherKindsKeys, BadInputTest,
-    ::testing::Values(BadInput{"SV02S.E5S", R"({"money": 5})",
-                               "this JSON is for a slot file (its keys are a slot file's); SV02S.E5S is a battle file"},
-                      BadInput{"SV00D.E5S", R"({"units": [], "size": 5201})",
-                               "this JSON is for a battle file (its keys are a battle file's); SV00D.E5S is a slot file"},
-                      BadInput{"SV00D.E5S", R"({"treasures": [{"code": 21, "found": true}], "endings": []})",
-                               "this JSON is for a common file (its keys are a common file's); SV00D.E5S is a slot file"},
-                      BadInput{"SVCMN.E5S", R"({"currentTurn": 1, "weather": 0})",
-                               "this JSON is for a battle file (its keys are a battle file's); SVCMN.E5S is a common file"},
-                      // Keys of two kinds, or one of its own: a list of what is wrong.
-                      BadInput{"SVCMN.E5S", R"({"units": [], "money": 3})", "units: unknown key"},
-                      BadInput{"SVCMN.E5S", R"({"endings": [true, true, true], "money": 3})", "money: unknown key"}));
+    ::testing::Values(
+        BadInput{"SV02S.E5S", R"({"money": 5})",
+                 "this JSON is for a slot file (its keys are a slot file's); SV02S.E5S is a battle file"},
+        BadInput{"SV00D.E5S", R"({"units": [], "size": 5201})",
+                 "this JSON is for a battle file (its keys are a battle file's); SV00D.E5S is a slot file"},
+        BadInput{"SV00D.E5S", R"({"treasures": [{"code": 21, "found": true}], "endings": []})",
+                 "this JSON is for a common file (its keys are a common file's); SV00D.E5S is a slot file"},
+        BadInput{"SVCMN.E5S", R"({"currentTurn": 1, "weather": 0})",
+                 "this JSON is for a battle file (its keys are a battle file's); SVCMN.E5S is a common file"},
+        // Keys of two kinds, or one of its own: a list of what is wrong.
+        BadInput{"SVCMN.E5S", R"({"units": [], "money": 3})", "units: unknown key"},
+        BadInput{"SVCMN.E5S", R"({"endings": [true, true, true], "money": 3})", "money: unknown key"}));
 
 INSTANTIATE_TEST_SUITE_P(
     WrongTypes, BadInputTest,
-    ::testing::Values(BadInput{"SV00D.E5S", R"({"money": "5"})", R"(money: "5" is not an integer)"},
-                      BadInput{"SV00D.E5S", R"({"money": 1.5})", "money: 1.5 is not an integer"},
-                      BadInput{"SV00D.E5S", R"({"money": null})", "money: null is not an integer"},
-                      BadInput{"SV00D.E5S", R"({"money": 1e300})", "money: 1e+300"},
-                      BadInput{"SV00D.E5S", R"({"historicalPercent": true})", "historicalPercent: true is not an integer"},
-                      BadInput{"SV00D.E5S", R"({"officers": {}})", "officers: an object is not an array"},
-                      BadInput{"SV00D.E5S", R"({"officers": [3]})", "officers[0]: 3 is not an object"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"level": 3}]})", "officers[0].index: missing"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "weapon": 5}]})",
-                               "officers[0].weapon: 5 is not an object"},
-                      BadInput{"SV00D.E5S", R"({"warehouse": [5]})", "warehouse[0]: 5 is not an object"},
-                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 5}]})", "warehouse[0].level: missing"},
-                      BadInput{"SV00D.E5S", R"({"warehouse": [{"level": 1, "exp": 0}]})", "warehouse[0].code: missing"},
-                      BadInput{"SV00D.E5S", R"({"consumables": [1, 2, 3]})", "consumables: 3 values, exactly 17 expected"},
-                      BadInput{"SV00D.E5S", R"({"consumables": 5})", "consumables: 5 is not an array"},
-                      BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "stats": [1, 2]}]})",
-                               "officers[0].stats: 2 values, exactly 10 expected"},
-                      BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "levels": [3, 3, 3, 3]}]})",
-                               "units[0].levels: 4 values, exactly 5 expected"},
-                      BadInput{"SV02S.E5S", R"({"units": [{"record": "0"}]})", R"(units[0].record: "0" is not an integer)"},
-                      BadInput{"SVCMN.E5S", R"({"endings": [1, 0, 0]})", "endings[0]: 1 is not a boolean (true or false)"},
-                      BadInput{"SVCMN.E5S", R"({"endings": [true, false]})", "endings: 2 values, exactly 3 expected"},
-                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 21, "found": "yes"}]})",
-                               R"(treasures[0].found: "yes" is not a boolean (true or false))"}));
+    ::testing::Values(
+        BadInput{"SV00D.E5S", R"({"money": "5"})", R"(money: "5" is not an integer)"},
+        BadInput{"SV00D.E5S", R"({"money": 1.5})", "money: 1.5 is not an integer"},
+        BadInput{"SV00D.E5S", R"({"money": null})", "money: null is not an integer"},
+        BadInput{"SV00D.E5S", R"({"money": 1e300})", "money: 1e+300"},
+        BadInput{"SV00D.E5S", R"({"historicalPercent": true})", "historicalPercent: true is not an integer"},
+        BadInput{"SV00D.E5S", R"({"officers": {}})", "officers: an object is not an array"},
+        BadInput{"SV00D.E5S", R"({"officers": [3]})", "officers[0]: 3 is not an object"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"level": 3}]})", "officers[0].index: missing"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "weapon": 5}]})", "officers[0].weapon: 5 is not an object"},
+        BadInput{"SV00D.E5S", R"({"warehouse": [5]})", "warehouse[0]: 5 is not an object"},
+        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 5}]})", "warehouse[0].level: missing"},
+        BadInput{"SV00D.E5S", R"({"warehouse": [{"level": 1, "exp": 0}]})", "warehouse[0].code: missing"},
+        BadInput{"SV00D.E5S", R"({"consumables": [1, 2, 3]})", "consumables: 3 values, exactly 17 expected"},
+        BadInput{"SV00D.E5S", R"({"consumables": 5})", "consumables: 5 is not an array"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "stats": [1, 2]}]})",
+                 "officers[0].stats: 2 values, exactly 10 expected"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "levels": [3, 3, 3, 3]}]})",
+                 "units[0].levels: 4 values, exactly 5 expected"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": "0"}]})", R"(units[0].record: "0" is not an integer)"},
+        BadInput{"SVCMN.E5S", R"({"endings": [1, 0, 0]})", "endings[0]: 1 is not a boolean (true or false)"},
+        BadInput{"SVCMN.E5S", R"({"endings": [true, false]})", "endings: 2 values, exactly 3 expected"},
+        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 21, "found": "yes"}]})",
+                 R"(treasures[0].found: "yes" is not a boolean (true or false))"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SlotRanges, BadInputTest,
-    ::testing::Values(
-        BadInput{"SV00D.E5S", R"({"money": 1000000})", "money: 1000000 is out of range 0..999999"},
-        BadInput{"SV00D.E5S", R"({"money": -1})", "money: -1 is out of range 0..999999"},
-        BadInput{"SV00D.E5S", R"({"historicalPercent": 101})", "historicalPercent: 101 is out of range 0..100"},
-        BadInput{"SV00D.E5S", R"({"deployableUnits": 0})", "deployableUnits: 0 is out of range 1..15"},
-        BadInput{"SV00D.E5S", R"({"deployableUnits": 16})", "deployableUnits: 16 is out of range 1..15"},
-        BadInput{"SV00D.E5S", R"({"consumables": [0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
-                 "consumables[4]: 100 is out of range 0..99"},
-        BadInput{"SV00D.E5S", R"({"consumables": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1]})",
-                 "consumables[16]: -1 is out of range 0..99"},
-        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 87, "level": 1, "exp": 0}]})",
-                 "warehouse[0].code: 87 is out of range 0..86"},
-        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 5, "level": 29, "exp": 0}]})",
-                 "warehouse[0].level: 29 is out of range 1..28"},
-        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 52, "level": 0, "exp": 0}]})",
-                 "warehouse[0].level: 0 is out of range 1..28"},
-        BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 60}, {"code": 5, "level": 3, "exp": 100}]})",
-                 "warehouse[1].exp: 100 is out of range 0..99 or 255"}));
+    ::testing::Values(BadInput{"SV00D.E5S", R"({"money": 1000000})", "money: 1000000 is out of range 0..999999"},
+                      BadInput{"SV00D.E5S", R"({"money": -1})", "money: -1 is out of range 0..999999"},
+                      BadInput{"SV00D.E5S", R"({"historicalPercent": 101})",
+                               "historicalPercent: 101 is out of range 0..100"},
+                      BadInput{"SV00D.E5S", R"({"deployableUnits": 0})", "deployableUnits: 0 is out of range 1..15"},
+                      BadInput{"SV00D.E5S", R"({"deployableUnits": 16})", "deployableUnits: 16 is out of range 1..15"},
+                      BadInput{"SV00D.E5S", R"({"consumables": [0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]})",
+                               "consumables[4]: 100 is out of range 0..99"},
+                      BadInput{"SV00D.E5S", R"({"consumables": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1]})",
+                               "consumables[16]: -1 is out of range 0..99"},
+                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 87, "level": 1, "exp": 0}]})",
+                               "warehouse[0].code: 87 is out of range 0..86"},
+                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 5, "level": 29, "exp": 0}]})",
+                               "warehouse[0].level: 29 is out of range 1..28"},
+                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 52, "level": 0, "exp": 0}]})",
+                               "warehouse[0].level: 0 is out of range 1..28"},
+                      BadInput{"SV00D.E5S", R"({"warehouse": [{"code": 60}, {"code": 5, "level": 3, "exp": 100}]})",
+                               "warehouse[1].exp: 100 is out of range 0..99 or 255"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OfficerRanges, BadInputTest,
     ::testing::Values(
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 0}, {"index": 1}, {"index": 2}, {"index": 3, "level": 60}]})",
                  "officers[3].level: 60 is out of range 1..50"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 0}]})", "officers[1].level: 0 is out of range 1..50"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 0}]})",
+                 "officers[1].level: 0 is out of range 1..50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 30, "exp": 100}]})",
                  "officers[1].exp: 100 is out of range 0..99 below level 50"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "level": 50, "exp": 0}]})",
@@ -162,8 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 0, "level": 49}]})",
                  R"(officers[0].exp must be 0..99 below level 50: add "exp": 0 to officers[0])"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 0}]})", "officers[1].hp: 0 is out of range 1..500"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 501}]})", "officers[1].hp: 501 is out of range 1..500"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "mp": 251}]})", "officers[1].mp: 251 is out of range 1..250"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "hp": 501}]})",
+                 "officers[1].hp: 501 is out of range 1..500"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "mp": 251}]})",
+                 "officers[1].mp: 251 is out of range 1..250"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "unitClass": 53}]})",
                  "officers[1].unitClass: 53 is out of range 0..52"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "stats": [0, 9, 9, 9, 9, 9, 9, 9, 9, 9]}]})",
@@ -193,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(officers[0].weapon.level must be 255 when code is 255: add "level": 255 to officers[0].weapon)"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 1, "accessory": {"code": 60, "level": 3, "exp": 255}}]})",
                  "officers[1].accessory.level: 3 is out of range 255 for an accessory"},
-        BadInput{"SV00D.E5S", R"({"officers": [{"index": 174, "hp": 100}]})", "officers[0].index: 174 is out of range 0..173"},
+        BadInput{"SV00D.E5S", R"({"officers": [{"index": 174, "hp": 100}]})",
+                 "officers[0].index: 174 is out of range 0..173"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": -1}]})", "officers[0].index: -1 is out of range 0..173"},
         BadInput{"SV00D.E5S", R"({"officers": [{"index": 7, "hp": 100}, {"index": 7, "hp": 200}]})",
                  "officers[1].index: 7 is named again (first by officers[0])"}));
@@ -206,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SV02S.E5S", R"({"season": 5})", "season: 5 is out of range 0..4"},
         BadInput{"SV02S.E5S", R"({"weather": 6})", "weather: 6 is out of range 0..5"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "hp": -1}]})", "units[0].hp: -1 is out of range 0..32767"},
-        BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "mp": 32768}]})", "units[0].mp: 32768 is out of range 0..32767"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "mp": 32768}]})",
+                 "units[0].mp: 32768 is out of range 0..32767"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "actionState": 1}]})",
                  "units[0].actionState: 1 is out of range 0 or 6"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "levels": [6, 3, 3, 3, 3]}]})",
@@ -221,18 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "units[0].status: 1 is out of range 0..30 as a sum of distinct values among 2, 4, 8, 16"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "status": 3}]})", "units[0].status: 3 is out of range"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 0, "status": 32}]})", "units[0].status: 32 is out of range"},
-        BadInput{"SV02S.E5S", R"({"units": [{"record": 150, "hp": 1}]})", "units[0].record: 150 is out of range 0..149"},
+        BadInput{"SV02S.E5S", R"({"units": [{"record": 150, "hp": 1}]})",
+                 "units[0].record: 150 is out of range 0..149"},
         BadInput{"SV02S.E5S", R"({"units": [{"record": 3}, {"record": 3}]})",
                  "units[1].record: 3 is named again (first by units[0])"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CommonRanges, BadInputTest,
-    ::testing::Values(
-        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 20, "found": true}]})",
-                 "treasures[0].code: 20 is out of range 21..37, 44..52, 55, 56, 59..63, 66, 69 or 72..86 (the treasure codes)"},
-        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 87, "found": true}]})", "treasures[0].code: 87 is out of range"},
-        BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 22, "found": true}, {"code": 22, "found": false}]})",
-                 "treasures[1].code: 22 is named again (first by treasures[0])"}));
+    ::testing::Values(BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 20, "found": true}]})",
+                               "treasures[0].code: 20 is out of range 21..37, 44..52, 55, 56, 59..63, 66, 69 or 72..86 "
+                               "(the treasure codes)"},
+                      BadInput{"SVCMN.E5S", R"({"treasures": [{"code": 87, "found": true}]})",
+                               "treasures[0].code: 87 is out of range"},
+                      BadInput{"SVCMN.E5S",
+                               R"({"treasures": [{"code": 22, "found": true}, {"code": 22, "found": false}]})",
+                               "treasures[1].code: 22 is named again (first by treasures[0])"}));
 
 TEST_F(ImportErrorsTest, ExportWithoutItsKindIntoAnotherKindSaysSoInOneLine)
 {
@@ -248,7 +255,8 @@ TEST_F(ImportErrorsTest, ExportWithoutItsKindIntoAnotherKindSaysSoInOneLine)
         const CliResult result = ImportRefused(QString::fromLatin1(c.into), QJsonDocument(json).toJson(), 2);
         const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << result.err.toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("this JSON is for a %1 file").arg(kind))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("this JSON is for a %1 file").arg(kind)))
+            << lines[0].toStdString();
         EXPECT_EQ(lines[1], QStringLiteral("%1: nothing was written").arg(QString::fromLatin1(c.into)));
     }
 }
@@ -260,10 +268,12 @@ TEST_F(ImportErrorsTest, TooManyWarehouseItems)
         items.append(QJsonObject{{"code", 60}});
     const CliResult result =
         ImportRefused(QStringLiteral("SV00D.E5S"), QJsonDocument(QJsonObject{{"warehouse", items}}).toJson(), 2);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("warehouse: 201 items is out of range 0..200"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("warehouse: 201 items is out of range 0..200")))
+        << result.err.toStdString();
 
     items.removeLast();   // 200 items fit
-    const CliResult fits = Import(QStringLiteral("SV00D.E5S"), QJsonDocument(QJsonObject{{"warehouse", items}}).toJson());
+    const CliResult fits =
+        Import(QStringLiteral("SV00D.E5S"), QJsonDocument(QJsonObject{{"warehouse", items}}).toJson());
     EXPECT_EQ(fits.exitCode, 0) << fits.err.toStdString();
 }
 
@@ -288,7 +298,8 @@ TEST_F(ImportErrorsTest, UnchangedValuesOutsideTheRangesAreAccepted)
     const Case cases[] = {
         {"SV00D.E5S", R"({"money": 1234567})"},
         {"SV01D.E5S", R"({"money": -500})"},
-        {"SV00D.E5S", R"({"officers": [{"index": 2, "weapon": {"code": 38}, "armour": {"code": 53}, "accessory": {"code": 87}},
+        {"SV00D.E5S",
+         R"({"officers": [{"index": 2, "weapon": {"code": 38}, "armour": {"code": 53}, "accessory": {"code": 87}},
                                         {"index": 3, "unitClass": 60}]})"},
         {"SV06S.E5S", R"({"season": 6, "weather": 7})"},
         {"SVCMN.E5S", R"({"treasures": [{"code": 25, "found": true}]})"},   // its byte is 2
@@ -356,4 +367,4 @@ TEST_F(ImportErrorsTest, UnwritableFolderExitsWithOne)
         << "no temporary file is left";
 }
 
-} // namespace
+}   // namespace

@@ -39,35 +39,36 @@ TEST_P(DuplicateKeysTest, FindsEveryDuplicateWithItsPath)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DuplicateKeysTest,
-    ::testing::Values(
-        DuplicateCase{"none", R"({"a": 1, "b": 2, "ab": 3})", {}},
-        DuplicateCase{"empty", "{}", {}},
-        DuplicateCase{"twice", R"({"a": 1, "a": 2})", {"a"}},
-        DuplicateCase{"three times", R"({"k": 1, "k": 2, "k": 3})", {"k", "k"}},
-        DuplicateCase{"spaces around", " { \"a\" : 1 ,\n\t\"a\" : 2 } ", {"a"}},
-        DuplicateCase{"letter case differs", R"({"A": 1, "a": 2})", {}},
-        DuplicateCase{"escaped letter", R"({"a": 1, "\u0061": 2})", {"a"}},
-        DuplicateCase{"hex digits in either case", R"({"\u00e9": 1, "\u00E9": 2, "é": 3})", {"é", "é"}},
-        DuplicateCase{"escaped surrogate pair", "{\"\xF0\x9F\x98\x80\": 1, \"\\ud83d\\ude00\": 2}",
-                      {QStringLiteral("\U0001F600")}},
-        DuplicateCase{"escaped quote", R"({"a\"b": 1, "a\u0022b": 2})", {"a\"b"}},
-        DuplicateCase{"escaped slash", R"({"\/": 1, "/": 2})", {"/"}},
-        DuplicateCase{"escaped backslash ends the key", R"({"a\\": 1, "a\u005c": 2, "a": 3})", {"a\\"}},
-        DuplicateCase{"control escapes", R"({"\n\t": 1, "\u000a\u0009": 2, "\b\f\r": 3, "\u0008\u000c\u000d": 4})",
-                      {"\n\t", "\b\f\r"}},
-        DuplicateCase{"empty key", R"({"": 1, "": 2})", {""}}));
+    ::testing::Values(DuplicateCase{"none", R"({"a": 1, "b": 2, "ab": 3})", {}}, DuplicateCase{"empty", "{}", {}},
+                      DuplicateCase{"twice", R"({"a": 1, "a": 2})", {"a"}},
+                      DuplicateCase{"three times", R"({"k": 1, "k": 2, "k": 3})", {"k", "k"}},
+                      DuplicateCase{"spaces around", " { \"a\" : 1 ,\n\t\"a\" : 2 } ", {"a"}},
+                      DuplicateCase{"letter case differs", R"({"A": 1, "a": 2})", {}},
+                      DuplicateCase{"escaped letter", R"({"a": 1, "\u0061": 2})", {"a"}},
+                      DuplicateCase{"hex digits in either case", R"({"\u00e9": 1, "\u00E9": 2, "é": 3})", {"é", "é"}},
+                      DuplicateCase{"escaped surrogate pair",
+                                    "{\"\xF0\x9F\x98\x80\": 1, \"\\ud83d\\ude00\": 2}",
+                                    {QStringLiteral("\U0001F600")}},
+                      DuplicateCase{"escaped quote", R"({"a\"b": 1, "a\u0022b": 2})", {"a\"b"}},
+                      DuplicateCase{"escaped slash", R"({"\/": 1, "/": 2})", {"/"}},
+                      DuplicateCase{"escaped backslash ends the key", R"({"a\\": 1, "a\u005c": 2, "a": 3})", {"a\\"}},
+                      DuplicateCase{"control escapes",
+                                    R"({"\n\t": 1, "\u000a\u0009": 2, "\b\f\r": 3, "\u0008\u000c\u000d": 4})",
+                                    {"\n\t", "\b\f\r"}},
+                      DuplicateCase{"empty key", R"({"": 1, "": 2})", {""}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DuplicateKeysTest,
     ::testing::Values(
-        DuplicateCase{"one key in different objects", R"({"a": {"a": 1}, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})",
-                      {}},
+        DuplicateCase{
+            "one key in different objects", R"({"a": {"a": 1}, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", {}},
         DuplicateCase{"values that read like keys", R"({"a": "a", "b": ["a", "a"], "c": {"d": "a"}})", {}},
         DuplicateCase{"an object's keys after a nested one", R"({"a": {"x": 1, "y": 2}, "x": 3, "a": 4})", {"a"}},
         DuplicateCase{"an officer's level",
                       R"({"officers": [{"index": 0}, {"index": 1}, {"index": 2, "level": 3, "level": 4}]})",
                       {"officers[2].level"}},
-        DuplicateCase{"an item of an officer", R"({"officers": [{"index": 5, "weapon": {"code": 1, "code": 2}}]})",
+        DuplicateCase{"an item of an officer",
+                      R"({"officers": [{"index": 5, "weapon": {"code": 1, "code": 2}}]})",
                       {"officers[0].weapon.code"}},
         DuplicateCase{"arrays in arrays", R"({"x": [[], [1, {"k": 1}, {"k": 1, "k": 2}]]})", {"x[1][2].k"}},
         DuplicateCase{"a top-level array", R"([0, {"a": 1, "a": 2}])", {"[1].a"}},
@@ -100,8 +101,18 @@ TEST(DuplicateKeysRobustnessTest, EndsOnAnyBytes)
     }
 
     const QByteArray odd[] = {
-        R"("\)", R"({"\)", R"({"\u)", R"({"\u12)", R"({"a\)", R"({"a")", R"({"a":1,"a")", "}}]]{{[[", ",,,,::",
-        "\\\\\\\"", R"({"\uZZZZ": 1, "\uZZZZ": 2})", "{\"\xff\xfe\": 1, \"\xff\xfe\": 2}",
+        R"("\)",
+        R"({"\)",
+        R"({"\u)",
+        R"({"\u12)",
+        R"({"a\)",
+        R"({"a")",
+        R"({"a":1,"a")",
+        "}}]]{{[[",
+        ",,,,::",
+        "\\\\\\\"",
+        R"({"\uZZZZ": 1, "\uZZZZ": 2})",
+        "{\"\xff\xfe\": 1, \"\xff\xfe\": 2}",
     };
     for (const QByteArray& text : odd) {
         SCOPED_TRACE(text.toStdString());
@@ -121,4 +132,4 @@ TEST(DuplicateKeysRobustnessTest, EndsOnAnyBytes)
     SUCCEED();
 }
 
-} // namespace
+}   // namespace

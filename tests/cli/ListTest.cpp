@@ -130,14 +130,14 @@ TEST_F(ListTest, FilesThatCannotBeLoadedAreFree)
 {
     RemoveSaveFiles();
     const QByteArray slot = SlotHeader(20, 0, "A", "B");
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), slot));                        // a whole slot file
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV00D.E5S"), slot));                               // a whole slot file
     ASSERT_TRUE(WriteDisk(QStringLiteral("SV01D.E5S"), slot.left(layout::kSlotHead - 1)));   // one byte short
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), slot.left(100)));              // a header and a bit
-    ASSERT_TRUE(WriteDisk(QStringLiteral("SV03D.E5S"), QByteArray()));                // empty
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV02D.E5S"), slot.left(100)));                     // a header and a bit
+    ASSERT_TRUE(WriteDisk(QStringLiteral("SV03D.E5S"), QByteArray()));                       // empty
 #ifndef _WIN32   // no /dev/zero, and QFile::link makes a shortcut: SV04D.E5S is missing there, as free
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), PathOf(QStringLiteral("SV04D.E5S"))));   // endless
 #endif
-    QFile large(PathOf(QStringLiteral("SV05D.E5S")));                                 // larger than any save
+    QFile large(PathOf(QStringLiteral("SV05D.E5S")));   // larger than any save
     ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.write(slot) == slot.size() && large.resize(1 << 30));
     large.close();
     const CliResult result = Run({QStringLiteral("list")});
@@ -197,14 +197,34 @@ TEST_F(ListTest, JsonGivesEachRowItsNumberFileAndTexts)
         QJsonObject row;
     };
     const Case cases[] = {
-        {0, {{"number", 1}, {"file", "SV00D.E5S"}, {"used", true}, {"numberText", "No.  1"}, {"levelText", "Lv. 35"},
-             {"description", QStringLiteral("제12장 호로관 전투준비    사수관 앞 평원")}}},
-        {2, {{"number", 3}, {"file", "SV02D.E5S"}, {"used", true}, {"numberText", "No.  3"}, {"levelText", "Lv. 17"},
-             {"description", QStringLiteral("제8장 서주 공방전  -  하비성- (제 25턴)")}}},
-        {4, {{"number", 5}, {"file", "SV04D.E5S"}, {"used", false}, {"numberText", "No.  5"}, {"levelText", "--"},
-             {"description", QStringLiteral("미사용저장데이터")}}},
-        {9, {{"number", 10}, {"file", "SV09D.E5S"}, {"used", false}, {"numberText", "No. 10"}, {"levelText", "--"},
-             {"description", QStringLiteral("미사용저장데이터")}}},
+        {0,
+         {{"number", 1},
+          {"file", "SV00D.E5S"},
+          {"used", true},
+          {"numberText", "No.  1"},
+          {"levelText", "Lv. 35"},
+          {"description", QStringLiteral("제12장 호로관 전투준비    사수관 앞 평원")}}},
+        {2,
+         {{"number", 3},
+          {"file", "SV02D.E5S"},
+          {"used", true},
+          {"numberText", "No.  3"},
+          {"levelText", "Lv. 17"},
+          {"description", QStringLiteral("제8장 서주 공방전  -  하비성- (제 25턴)")}}},
+        {4,
+         {{"number", 5},
+          {"file", "SV04D.E5S"},
+          {"used", false},
+          {"numberText", "No.  5"},
+          {"levelText", "--"},
+          {"description", QStringLiteral("미사용저장데이터")}}},
+        {9,
+         {{"number", 10},
+          {"file", "SV09D.E5S"},
+          {"used", false},
+          {"numberText", "No. 10"},
+          {"levelText", "--"},
+          {"description", QStringLiteral("미사용저장데이터")}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rows.at(c.slot).toObject(), c.row)
@@ -241,4 +261,4 @@ TEST_F(ListTest, BadFolderOrArguments)
     EXPECT_TRUE(extra.out.isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -168,4 +168,4 @@ TEST_F(NotASaveFileTest, ListShowsFifoSlotsAsFreePromptly)
     EXPECT_EQ(Entries(), before);
 }
 
-} // namespace
+}   // namespace

@@ -75,4 +75,4 @@ TEST_F(OwnerKeptTest, RestoreAsRootKeepsWhatItReplacesAsTheFilesOwnerKeptIt)
     EXPECT_TRUE(Owned(kFile, 1234, 4321, 0600));
 }
 
-} // namespace
+}   // namespace

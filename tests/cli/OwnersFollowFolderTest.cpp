@@ -32,9 +32,9 @@ struct Step {
 };
 
 enum class Before {
-    Saves,             // the demo folder as it is
-    OnlyTheBackup,     // kFile is gone, its .bak is there
-    BackupDiffers,     // kFile and a .bak that holds other content
+    Saves,           // the demo folder as it is
+    OnlyTheBackup,   // kFile is gone, its .bak is there
+    BackupDiffers,   // kFile and a .bak that holds other content
 };
 
 struct Scenario {
@@ -47,7 +47,7 @@ struct Scenario {
     mode_t savesMode;
     Before before;
     std::vector<Step> steps;
-    int filesOwner;     // kAnyone where two users share the folder
+    int filesOwner;   // kAnyone where two users share the folder
     int historyOwner;
     mode_t historyMode;
 };
@@ -95,9 +95,9 @@ protected:
             GTEST_SKIP() << "only root can give files to other users and run the tool as them";
         // The tool sits in the build tree, which another user may not reach.
         QProcess probe;
-        probe.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"),
-                                               QStringLiteral("--clear-groups"), QStringLiteral("test"),
-                                               QStringLiteral("-x"), QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli")});
+        probe.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=1000"), QStringLiteral("--regid=1000"), QStringLiteral("--clear-groups"),
+                     QStringLiteral("test"), QStringLiteral("-x"), QStringLiteral(TALVENOR_BIN_DIR "/talvenor-cli")});
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "another user cannot run " TALVENOR_BIN_DIR "/talvenor-cli here (setpriv missing, or "
                             "a folder above it is private)";
@@ -162,8 +162,8 @@ protected:
                 || facts.group != s.savesGroup || facts.mode != s.historyMode)
                 return ::testing::AssertionFailure() << kHistory.toStdString() << " is " << Describe(facts);
             const QDir history(PathOf(kHistory));
-            for (const QString& state : history.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                          | QDir::NoDotAndDotDot))
+            for (const QString& state :
+                 history.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
                 files.emplace_back(kHistory + u'/' + state, FactsOf(history.filePath(state)));
         }
         for (const auto& [name, facts] : files)
@@ -186,8 +186,8 @@ protected:
     {
         const auto now = Snapshot();
         if (now.size() != before.size())
-            return ::testing::AssertionFailure() << "the folder holds " << now.size() << " entries instead of "
-                                                 << before.size();
+            return ::testing::AssertionFailure()
+                   << "the folder holds " << now.size() << " entries instead of " << before.size();
         for (std::size_t i = 0; i < now.size(); ++i)
             if (now[i] != before[i])
                 return ::testing::AssertionFailure() << before[i].first.toStdString() << " changed";
@@ -207,9 +207,9 @@ TEST_P(OwnersFollowFolderTest, EveryFileStaysWritableByThePlayers)
                      + step.file);
         const auto before = Snapshot();
         ++money;
-        const QStringList arguments = step.command == Command::Set
-                                          ? QStringList{QStringLiteral("set"), file, QStringLiteral("money=%1").arg(money)}
-                                          : QStringList{QStringLiteral("restore"), file};
+        const QStringList arguments = step.command == Command::Set ? QStringList{QStringLiteral("set"), file,
+                                                                                 QStringLiteral("money=%1").arg(money)}
+                                                                   : QStringList{QStringLiteral("restore"), file};
         const CliResult result = RunStep(step, arguments);
         ASSERT_EQ(result.exitCode, step.exitCode) << result.err.toStdString();
         if (step.exitCode != 0) {
@@ -239,26 +239,93 @@ Step SharedBy(uid_t user, const char* file)
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, OwnersFollowFolderTest,
-    ::testing::Values(
-        Scenario{"RootSetOnAReadOnlySaveIsRefused", 1000, 1000, 0755, 1000, 1000, 0444, Before::Saves,
-                 {Refused(RootSets)}, 1000, 1000, 0755},
-        Scenario{"RootRestoreOverAReadOnlySaveIsRefused", 1000, 1000, 0755, 1000, 1000, 0444,
-                 Before::BackupDiffers, {Refused(RootRestores)}, 1000, 1000, 0755},
-        Scenario{"RootRestoreOfAMissingSaveGivesItToThePlayer", 1000, 1000, 0755, 1000, 1000, 0644,
-                 Before::OnlyTheBackup, {RootRestores, PlayerSets, PlayerSets}, 1000, 1000, 0755},
-        Scenario{"RootRestoreKeepsWhatItReplacesForThePlayer", 1000, 1000, 0755, 1000, 1000, 0640,
-                 Before::BackupDiffers, {RootRestores, PlayerSets, PlayerRestores}, 1000, 1000, 0755},
-        // Needs the history folder to follow the game folder as well.
-        Scenario{"RootSetThenThePlayerSets", 1000, 1000, 0755, 1000, 1000, 0644, Before::Saves,
-                 {RootSets, PlayerSets, RootSets, PlayerSets}, 1000, 1000, 0755},
-        Scenario{"GroupSharedFolder", 1001, 2000, 02775, 1001, 2000, 0664, Before::Saves,
-                 {SharedBy(1002, "SV03D.E5S"), SharedBy(1001, "SV03D.E5S"), SharedBy(1002, "SV03D.E5S"),
-                  SharedBy(1002, "SV00D.E5S"), SharedBy(1001, "SV00D.E5S")},
-                 kAnyone, kAnyone, 02775},
-        // No set-group-id bit: new files start in the writer's own group.
-        Scenario{"GroupSharedFolderWithoutSetGroupId", 1001, 2000, 0775, 1001, 2000, 0664, Before::Saves,
-                 {SharedBy(1002, "SV03D.E5S"), SharedBy(1001, "SV03D.E5S"), SharedBy(1002, "SV03D.E5S")},
-                 kAnyone, kAnyone, 0775}),
+    ::testing::Values(Scenario{"RootSetOnAReadOnlySaveIsRefused",
+                               1000,
+                               1000,
+                               0755,
+                               1000,
+                               1000,
+                               0444,
+                               Before::Saves,
+                               {Refused(RootSets)},
+                               1000,
+                               1000,
+                               0755},
+                      Scenario{"RootRestoreOverAReadOnlySaveIsRefused",
+                               1000,
+                               1000,
+                               0755,
+                               1000,
+                               1000,
+                               0444,
+                               Before::BackupDiffers,
+                               {Refused(RootRestores)},
+                               1000,
+                               1000,
+                               0755},
+                      Scenario{"RootRestoreOfAMissingSaveGivesItToThePlayer",
+                               1000,
+                               1000,
+                               0755,
+                               1000,
+                               1000,
+                               0644,
+                               Before::OnlyTheBackup,
+                               {RootRestores, PlayerSets, PlayerSets},
+                               1000,
+                               1000,
+                               0755},
+                      Scenario{"RootRestoreKeepsWhatItReplacesForThePlayer",
+                               1000,
+                               1000,
+                               0755,
+                               1000,
+                               1000,
+                               0640,
+                               Before::BackupDiffers,
+                               {RootRestores, PlayerSets, PlayerRestores},
+                               1000,
+                               1000,
+                               0755},
+                      // Needs the history folder to follow the game folder as well.
+                      Scenario{"RootSetThenThePlayerSets",
+                               1000,
+                               1000,
+                               0755,
+                               1000,
+                               1000,
+                               0644,
+                               Before::Saves,
+                               {RootSets, PlayerSets, RootSets, PlayerSets},
+                               1000,
+                               1000,
+                               0755},
+                      Scenario{"GroupSharedFolder",
+                               1001,
+                               2000,
+                               02775,
+                               1001,
+                               2000,
+                               0664,
+                               Before::Saves,
+                               {SharedBy(1002, "SV03D.E5S"), SharedBy(1001, "SV03D.E5S"), SharedBy(1002, "SV03D.E5S"),
+                                SharedBy(1002, "SV00D.E5S"), SharedBy(1001, "SV00D.E5S")},
+                               kAnyone,
+                               kAnyone,
+                               02775},
+                      // No set-group-id bit: new files start in the writer's own group.
+                      Scenario{"GroupSharedFolderWithoutSetGroupId",
+                               1001,
+                               2000,
+                               0775,
+                               1001,
+                               2000,
+                               0664,
+                               Before::Saves,
+                               {SharedBy(1002, "SV03D.E5S"), SharedBy(1001, "SV03D.E5S"), SharedBy(1002, "SV03D.E5S")},
+                               kAnyone,
+                               kAnyone,
+                               0775}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

@@ -20,7 +20,8 @@ TEST_P(PlantedLinkTest, ImportNeverWritesThroughIt)
     const QString link = QString::fromLatin1(std::get<0>(GetParam()));
     const OutsideFile victim("someone else's file\n", std::get<1>(GetParam()));
     ASSERT_TRUE(QFile::link(victim.Path(), PathOf(link)));
-    const QStringList expected = WithEntry(WithEntry(Entries(), kBackup), QStringLiteral("talvenor-backups"));   // and the history
+    const QStringList expected =
+        WithEntry(WithEntry(Entries(), kBackup), QStringLiteral("talvenor-backups"));   // and the history
 
     const CliResult result = Import(kFile, kImport);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -94,4 +95,4 @@ INSTANTIATE_TEST_SUITE_P(AfterRead, SwappedForLinkTest,
                                            SwappedCase{"InFolderForced", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

@@ -31,7 +31,8 @@ TEST_F(RestoreTest, EditDiffRestoreGivesBackTheOriginalsAndKeepsTheEdit)
         std::set<std::string> paths;   // what diff lists
     };
     const Case cases[] = {
-        {"SV02D.E5S", R"({"money": 777, "officers": [{"index": 5, "level": 12, "exp": 0}]})",
+        {"SV02D.E5S",
+         R"({"money": 777, "officers": [{"index": 5, "level": 12, "exp": 0}]})",
          {"money", "officers[5].level", "officers[5].exp"}},
         {"SV02S.E5S", R"({"weather": 2, "units": [{"record": 1, "hp": 9}]})", {"weather", "units[1].hp"}},
         {"SVCMN.E5S", R"({"endings": [true, true, true]})", {"endings[1]", "endings[2]"}},   // 0 was seen
@@ -173,8 +174,8 @@ struct KeptCopyCase {
     const char* name;
     KeptAt at;
     Planted planted;
-    const char* reason;   // what standard error says of it
-    bool listed = false;  // a state: backups lists it, as one restore refuses
+    const char* reason;    // what standard error says of it
+    bool listed = false;   // a state: backups lists it, as one restore refuses
 };
 
 void PrintTo(const KeptCopyCase& c, std::ostream* os)
@@ -186,10 +187,7 @@ class BadKeptCopyTest : public RestoreTest, public ::testing::WithParamInterface
 protected:
     static constexpr const char* kStateName = "SV03D.E5S.0001.20261212-181900";
 
-    QString HistoryPath(const QString& name = {}) const
-    {
-        return PathOf(QStringLiteral("talvenor-backups/") + name);
-    }
+    QString HistoryPath(const QString& name = {}) const { return PathOf(QStringLiteral("talvenor-backups/") + name); }
 
     QStringList HistoryNames() const
     {
@@ -245,9 +243,9 @@ TEST_P(BadKeptCopyTest, IsRefusedAndNeverReachesTheSaveFile)
     const QStringList history = HistoryNames();
     const QString reason = QLatin1StringView(c.reason);
 
-    const CliResult restored = RunPromptly(atBackup ? QStringList{QStringLiteral("restore"), file}
-                                                    : QStringList{QStringLiteral("restore"), file,
-                                                                  QStringLiteral("--from"), QStringLiteral("1")});
+    const CliResult restored = RunPromptly(
+        atBackup ? QStringList{QStringLiteral("restore"), file}
+                 : QStringList{QStringLiteral("restore"), file, QStringLiteral("--from"), QStringLiteral("1")});
     EXPECT_EQ(restored.exitCode, 1) << restored.err.toStdString();
     EXPECT_TRUE(restored.out.isEmpty()) << restored.out.toStdString();
     EXPECT_TRUE(restored.err.contains(reason)) << restored.err.toStdString();
@@ -319,10 +317,10 @@ TEST_F(RestoreTest, FromTakesFirstOrAStatesNumber)
                         .arg(file, from)};
     };
     const Case cases[] = {
-        bad(QStringLiteral("0")),    bad(QStringLiteral("-1")),          bad(QStringLiteral("abc")),
-        bad(QStringLiteral("")),     bad(QStringLiteral("1x")),          bad(QStringLiteral("+1")),
-        bad(QStringLiteral(" 1")),   bad(QStringLiteral("1000000000")),  bad(QStringLiteral("99999999999999999999999")),
-        bad(QStringLiteral("last")), none(QStringLiteral("2")),          none(QStringLiteral("999999999")),
+        bad(QStringLiteral("0")),    bad(QStringLiteral("-1")),         bad(QStringLiteral("abc")),
+        bad(QStringLiteral("")),     bad(QStringLiteral("1x")),         bad(QStringLiteral("+1")),
+        bad(QStringLiteral(" 1")),   bad(QStringLiteral("1000000000")), bad(QStringLiteral("99999999999999999999999")),
+        bad(QStringLiteral("last")), none(QStringLiteral("2")),         none(QStringLiteral("999999999")),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.toStdString());
@@ -358,4 +356,4 @@ TEST_F(RestoreTest, VersionAndUsage)
     }
 }
 
-} // namespace
+}   // namespace

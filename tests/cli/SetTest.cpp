@@ -104,9 +104,14 @@ const std::vector<WorkingSet>& WorkingSets()
     using layout::Officer;
     using layout::Unit;
     static const std::vector<WorkingSet> cases = {
-        {"money", "SV01D.E5S", {"money=999999"}, [](QByteArray& b) { b.replace(layout::kMoney, 4, "\x3F\x42\x0F\x00", 4); },
+        {"money",
+         "SV01D.E5S",
+         {"money=999999"},
+         [](QByteArray& b) { b.replace(layout::kMoney, 4, "\x3F\x42\x0F\x00", 4); },
          {{"money", 999999}}},
-        {"every officer to the top level", "SV00D.E5S", {"officers[*].level=50", "officers[*].exp=255"},
+        {"every officer to the top level",
+         "SV00D.E5S",
+         {"officers[*].level=50", "officers[*].exp=255"},
          [](QByteArray& b) {
              for (int i = 0; i < kOfficers; ++i) {
                  PutByte(b, Officer(i) + kOfficerLevel, 50);
@@ -114,59 +119,88 @@ const std::vector<WorkingSet>& WorkingSets()
              }
          },
          {{"officers[*].level", 50}, {"officers[*].exp", 255}}},
-        {"one characteristic of one officer", "SV00D.E5S", {"officers[3].stats[2]=120"},
-         [](QByteArray& b) { PutByte(b, Officer(3) + kOfficerStats + 2, 120); }, {{"officers[3].stats[2]", 120}}},
-        {"every characteristic of every officer", "SV02D.E5S", {"officers[*].stats[*]=50"},
+        {"one characteristic of one officer",
+         "SV00D.E5S",
+         {"officers[3].stats[2]=120"},
+         [](QByteArray& b) { PutByte(b, Officer(3) + kOfficerStats + 2, 120); },
+         {{"officers[3].stats[2]", 120}}},
+        {"every characteristic of every officer",
+         "SV02D.E5S",
+         {"officers[*].stats[*]=50"},
          [](QByteArray& b) {
              for (int i = 0; i < kOfficers; ++i)
                  b.replace(Officer(i) + kOfficerStats, 10, QByteArray(10, 50));
          },
          {{"officers[*].stats[*]", 50}}},
-        {"every consumable", "SV00D.E5S", {"consumables[*]=99"},
-         [](QByteArray& b) { b.replace(layout::kConsumables, 17, QByteArray(17, 99)); }, {{"consumables[*]", 99}}},
-        {"every treasure found", "SVCMN.E5S", {"treasures[*].found=true"},
+        {"every consumable",
+         "SV00D.E5S",
+         {"consumables[*]=99"},
+         [](QByteArray& b) { b.replace(layout::kConsumables, 17, QByteArray(17, 99)); },
+         {{"consumables[*]", 99}}},
+        {"every treasure found",
+         "SVCMN.E5S",
+         {"treasures[*].found=true"},
          [](QByteArray& b) {
              for (int code : TreasureCodes())
                  SetFlag(b, layout::Treasure(code));
          },
          {{"treasures[*].found", true}}},
-        {"every ending seen", "SVCMN.E5S", {"endings[*]=true"},
+        {"every ending seen",
+         "SVCMN.E5S",
+         {"endings[*]=true"},
          [](QByteArray& b) {
              for (int e = 0; e < 3; ++e)
                  SetFlag(b, e);
          },
          {{"endings[*]", true}}},
-        {"every unit's HP", "SV02S.E5S", {"units[*].hp=1"},
+        {"every unit's HP",
+         "SV02S.E5S",
+         {"units[*].hp=1"},
          [](QByteArray& b) {
              for (int k = 0; k < kUnits; ++k)
                  PutI16(b, Unit(k) + kUnitHp, 1);
          },
          {{"units[*].hp", 1}}},
-        {"the levels of one unit", "SV02S.E5S", {"units[4].levels[*]=3"},
-         [](QByteArray& b) { b.replace(Unit(4) + kUnitLevels, 5, QByteArray(5, 3)); }, {{"units[4].levels[*]", 3}}},
-        {"both turn bytes", "SV02S.E5S", {"currentTurn=10"},
+        {"the levels of one unit",
+         "SV02S.E5S",
+         {"units[4].levels[*]=3"},
+         [](QByteArray& b) { b.replace(Unit(4) + kUnitLevels, 5, QByteArray(5, 3)); },
+         {{"units[4].levels[*]", 3}}},
+        {"both turn bytes",
+         "SV02S.E5S",
+         {"currentTurn=10"},
          [](QByteArray& b) {
              PutByte(b, layout::kCurrentTurn, 10);
              PutByte(b, layout::kTurnIndex, 9);
          },
          {{"currentTurn", 10}, {"turnIndex", 9}}},
         // A full warehouse has no gaps: its listing is its slots.
-        {"a warehouse item", "SV08D.E5S", {"warehouse[0].level=28"},
-         [](QByteArray& b) { PutByte(b, layout::kWarehouse + 1, 28); }, {{"warehouse[0].level", 28}}},
-        {"an index after [*] wins for its element", "SV00D.E5S", {"officers[*].hp=300", "officers[2].hp=1"},
+        {"a warehouse item",
+         "SV08D.E5S",
+         {"warehouse[0].level=28"},
+         [](QByteArray& b) { PutByte(b, layout::kWarehouse + 1, 28); },
+         {{"warehouse[0].level", 28}}},
+        {"an index after [*] wins for its element",
+         "SV00D.E5S",
+         {"officers[*].hp=300", "officers[2].hp=1"},
          [](QByteArray& b) {
              for (int i = 0; i < kOfficers; ++i)
                  PutI16(b, Officer(i) + kOfficerHp, i == 2 ? 1 : 300);
          },
          {{"officers[0].hp", 300}, {"officers[2].hp", 1}, {"officers[173].hp", 300}}},
-        {"[*] after an index wins for every element", "SV00D.E5S", {"officers[2].hp=1", "officers[*].hp=300"},
+        {"[*] after an index wins for every element",
+         "SV00D.E5S",
+         {"officers[2].hp=1", "officers[*].hp=300"},
          [](QByteArray& b) {
              for (int i = 0; i < kOfficers; ++i)
                  PutI16(b, Officer(i) + kOfficerHp, 300);
          },
          {{"officers[*].hp", 300}}},
-        {"the last of two values for one field", "SV01D.E5S", {"money=5", "money=7", "--force"},
-         [](QByteArray& b) { b.replace(layout::kMoney, 4, "\x07\x00\x00\x00", 4); }, {{"money", 7}}},
+        {"the last of two values for one field",
+         "SV01D.E5S",
+         {"money=5", "money=7", "--force"},
+         [](QByteArray& b) { b.replace(layout::kMoney, 4, "\x07\x00\x00\x00", 4); },
+         {{"money", 7}}},
     };
     return cases;
 }
@@ -229,30 +263,39 @@ TEST_P(RefusedSetTest, ExitsWithTwoSayingWhyAndWritesNothing)
 // officer 4 at level 10.
 INSTANTIATE_TEST_SUITE_P(
     WholeOrNothing, RefusedSetTest,
-    ::testing::Values(RefusedSet{"SV00D.E5S", {"money=5", "officers[1].level=60"}, "officers[1].level: 60 is out of range 1..50"},
-                      RefusedSet{"SV00D.E5S", {"officers[1].level=60", "money=5"}, "officers[1].level: 60 is out of range 1..50"},
-                      RefusedSet{"SV00D.E5S", {"consumables[*]=99", "gold=1"}, "gold: no such field"},
-                      RefusedSet{"SV00D.E5S", {"money=1000000"}, "money: 1000000 is out of range 0..999999"},
-                      RefusedSet{"SV02S.E5S", {"units[*].levels[0]=6"}, "units[0].levels[0]: 6 is out of range 0, 3 or 7"},
-                      // A value overridden by a bad one is no excuse.
-                      RefusedSet{"SV00D.E5S", {"money=5", "money=-1"}, "money: -1 is out of range 0..999999"}));
+    ::testing::Values(
+        RefusedSet{"SV00D.E5S", {"money=5", "officers[1].level=60"}, "officers[1].level: 60 is out of range 1..50"},
+        RefusedSet{"SV00D.E5S", {"officers[1].level=60", "money=5"}, "officers[1].level: 60 is out of range 1..50"},
+        RefusedSet{"SV00D.E5S", {"consumables[*]=99", "gold=1"}, "gold: no such field"},
+        RefusedSet{"SV00D.E5S", {"money=1000000"}, "money: 1000000 is out of range 0..999999"},
+        RefusedSet{"SV02S.E5S", {"units[*].levels[0]=6"}, "units[0].levels[0]: 6 is out of range 0, 3 or 7"},
+        // A value overridden by a bad one is no excuse.
+        RefusedSet{"SV00D.E5S", {"money=5", "money=-1"}, "money: -1 is out of range 0..999999"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TiedFields, RefusedSetTest,
     ::testing::Values(
-        RefusedSet{"SV00D.E5S", {"officers[4].level=50"}, "officers[4].exp must be 255 at level 50: add officers[4].exp=255"},
+        RefusedSet{
+            "SV00D.E5S", {"officers[4].level=50"}, "officers[4].exp must be 255 at level 50: add officers[4].exp=255"},
         // Broken by [*] for every officer below 50, the tie is one line, not 173.
-        RefusedSet{"SV00D.E5S", {"officers[*].level=50"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[*].level=50"},
                    "officers[1].exp must be 255 at level 50 (and 172 more like it): add officers[*].exp=255"},
-        RefusedSet{"SV00D.E5S", {"officers[0].level=49"}, "officers[0].exp must be 0..99 below level 50: add officers[0].exp=0"},
-        RefusedSet{"SV00D.E5S", {"officers[1].weapon.code=5"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[0].level=49"},
+                   "officers[0].exp must be 0..99 below level 50: add officers[0].exp=0"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[1].weapon.code=5"},
                    "officers[1].weapon.level must be 1..28: add officers[1].weapon.level=1"},
-        RefusedSet{"SV00D.E5S", {"officers[*].weapon.code=5", "officers[*].weapon.level=3"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[*].weapon.code=5", "officers[*].weapon.level=3"},
                    "officers[1].weapon.exp must be 0..99: add officers[*].weapon.exp=0"},
         // Given outright, a field is held to its range like any other.
-        RefusedSet{"SV00D.E5S", {"officers[4].level=50", "officers[4].exp=3"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[4].level=50", "officers[4].exp=3"},
                    "officers[4].exp: 3 is out of range 255 at level 50"},
-        RefusedSet{"SV00D.E5S", {"officers[*].level=50", "officers[*].exp=255", "officers[4].level=49"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[*].level=50", "officers[*].exp=255", "officers[4].level=49"},
                    "officers[4].exp: 255 is out of range 0..99 below level 50"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,26 +304,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSet{"SV00D.E5S", {"officers[3].lvl=5"}, "officers[3].lvl: no such field"},
         RefusedSet{"SV00D.E5S", {"officers[*].lvl=5"}, "officers[*].lvl: no such field"},
         RefusedSet{"SV02S.E5S", {"money=5"}, "money: no such field"},
-        RefusedSet{"SV00D.E5S", {"officers[174].hp=5"}, "officers[174]: no such element (officers[0] to officers[173])"},
-        RefusedSet{"SV00D.E5S", {"consumables[17]=5"}, "consumables[17]: no such element (consumables[0] to consumables[16])"},
+        RefusedSet{
+            "SV00D.E5S", {"officers[174].hp=5"}, "officers[174]: no such element (officers[0] to officers[173])"},
+        RefusedSet{
+            "SV00D.E5S", {"consumables[17]=5"}, "consumables[17]: no such element (consumables[0] to consumables[16])"},
         RefusedSet{"SV00D.E5S", {"money[0]=5"}, "money: is not a list; [] takes an element of a list"},
         RefusedSet{"SV00D.E5S", {"money.low=5"}, "money.low: no such field"},
-        RefusedSet{"SV00D.E5S", {"consumables=99"},
+        RefusedSet{"SV00D.E5S",
+                   {"consumables=99"},
                    "consumables: is a list; give one element or all of them, e.g. consumables[0] or consumables[*]"},
         RefusedSet{"SV00D.E5S", {"officers[3]=1"}, "officers[3]: holds several fields; give one, e.g. officers[3].exp"},
-        RefusedSet{"SV00D.E5S", {"officers[x].level=1"}, "officers[x].level: not a path like money, officers[3].level or officers[*].stats[2]"},
+        RefusedSet{"SV00D.E5S",
+                   {"officers[x].level=1"},
+                   "officers[x].level: not a path like money, officers[3].level or officers[*].stats[2]"},
         RefusedSet{"SV00D.E5S", {"=5"}, ": not a path like money, officers[3].level or officers[*].stats[2]"},
         RefusedSet{"SV00D.E5S", {"money"}, "money: not an assignment; give PATH=VALUE, e.g. money=999999"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ShownOnly, RefusedSetTest,
-    ::testing::Values(RefusedSet{"SV00D.E5S", {"kind=battle"}, "kind: is only shown; it cannot be set"},
-                      RefusedSet{"SV00D.E5S", {"size=1"}, "size: is only shown; it cannot be set"},
-                      RefusedSet{"SV00D.E5S", {"officers[3].index=5"}, "officers[3].index: is only shown; it cannot be set"},
-                      RefusedSet{"SV00D.E5S", {"officers[3].name=x"}, "officers[3].name: is only shown; it cannot be set"},
-                      RefusedSet{"SV02S.E5S", {"units[*].record=1"}, "units[*].record: is only shown; it cannot be set"},
-                      RefusedSet{"SV02S.E5S", {"turnLimit=99"}, "turnLimit: is only shown; it cannot be set"},
-                      RefusedSet{"SVCMN.E5S", {"treasures[0].code=22"}, "treasures[0].code: is only shown; it cannot be set"}));
+    ::testing::Values(
+        RefusedSet{"SV00D.E5S", {"kind=battle"}, "kind: is only shown; it cannot be set"},
+        RefusedSet{"SV00D.E5S", {"size=1"}, "size: is only shown; it cannot be set"},
+        RefusedSet{"SV00D.E5S", {"officers[3].index=5"}, "officers[3].index: is only shown; it cannot be set"},
+        RefusedSet{"SV00D.E5S", {"officers[3].name=x"}, "officers[3].name: is only shown; it cannot be set"},
+        RefusedSet{"SV02S.E5S", {"units[*].record=1"}, "units[*].record: is only shown; it cannot be set"},
+        RefusedSet{"SV02S.E5S", {"turnLimit=99"}, "turnLimit: is only shown; it cannot be set"},
+        RefusedSet{"SVCMN.E5S", {"treasures[0].code=22"}, "treasures[0].code: is only shown; it cannot be set"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedSetTest,
@@ -291,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedSet{"SV00D.E5S", {"money=null"}, "money: null is not an integer"},
                       RefusedSet{"SVCMN.E5S", {"endings[0]=1"}, "endings[0]: 1 is not a boolean (true or false)"},
                       // An accessory has no level: the warehouse cannot hold one.
-                      RefusedSet{"SV08D.E5S", {"warehouse[*].level=28"},
+                      RefusedSet{"SV08D.E5S",
+                                 {"warehouse[*].level=28"},
                                  "warehouse[4].level: 28 cannot be stored there; it would read 255"}));
 
 // The export with each "path=value" of assignments (no [*]) written in, as
@@ -300,7 +350,8 @@ QJsonObject EditedExport(QJsonObject exported, const QStringList& assignments)
 {
     static const QRegularExpression step(QStringLiteral(R"(\w+|\[\d+\])"));
     const std::function<QJsonValue(const QJsonValue&, const QStringList&, qsizetype, const QJsonValue&)> replaced =
-        [&replaced](const QJsonValue& node, const QStringList& steps, qsizetype at, const QJsonValue& value) -> QJsonValue {
+        [&replaced](const QJsonValue& node, const QStringList& steps, qsizetype at,
+                    const QJsonValue& value) -> QJsonValue {
         if (at == steps.size())
             return value;
         if (steps[at].startsWith(u'[')) {
@@ -369,11 +420,11 @@ TEST_F(SetTest, SetThatChangesNothingWritesNothing)
         QStringList assignments;
     };
     const Case cases[] = {
-        {"SV00D.E5S", {"money=1234567"}},                  // beyond the range, but as it is
+        {"SV00D.E5S", {"money=1234567"}},   // beyond the range, but as it is
         {"SV00D.E5S", {"officers[0].level=50", "officers[0].exp=255"}},
-        {"SV00D.E5S", {"consumables[3]=-56"}},            // a stored 200
-        {"SVCMN.E5S", {"treasures[4].found=true"}},      // a stored 2 reads as found
-        {"SV00D.E5S", {"money=5", "money=1234567"}},      // the last value is the file's
+        {"SV00D.E5S", {"consumables[3]=-56"}},         // a stored 200
+        {"SVCMN.E5S", {"treasures[4].found=true"}},    // a stored 2 reads as found
+        {"SV00D.E5S", {"money=5", "money=1234567"}},   // the last value is the file's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.assignments.join(u' ').toStdString());
@@ -439,4 +490,4 @@ TEST_F(SetTest, UsageErrors)
     }
 }
 
-} // namespace
+}   // namespace

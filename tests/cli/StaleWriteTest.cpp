@@ -325,4 +325,4 @@ TEST_F(StaleWriteTest, ACommandGoesOnOnceTheOtherWriterIsDone)
 #endif
 }
 
-} // namespace
+}   // namespace

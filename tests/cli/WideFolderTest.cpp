@@ -27,7 +27,7 @@ TEST_F(WideFolderTest, EditBackupHistoryAndRestoreByWholePath)
     struct Case {
         const char* file;
         QByteArray json;
-        int offset;        // the byte the edit stores
+        int offset;   // the byte the edit stores
         QByteArray value;
     };
     const Case cases[] = {
@@ -51,7 +51,8 @@ TEST_F(WideFolderTest, EditBackupHistoryAndRestoreByWholePath)
         EXPECT_EQ(QJsonDocument::fromJson(listed.out).object()["states"].toArray().size(), 1)
             << listed.out.toStdString();
 
-        const CliResult restored = Run({QStringLiteral("restore"), file, QStringLiteral("--from"), QStringLiteral("1")});
+        const CliResult restored =
+            Run({QStringLiteral("restore"), file, QStringLiteral("--from"), QStringLiteral("1")});
         EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
         EXPECT_TRUE(SameBytes(ReadFileBytes(file), original));
     }
@@ -69,4 +70,4 @@ TEST_F(WideFolderTest, AMissingFileIsNamedReadably)
     EXPECT_TRUE(result.err.contains(kFolder)) << result.err.toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -68,7 +68,7 @@ int Recover(const std::string& dir)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

@@ -35,7 +35,7 @@ struct BattleFileKind : SaveFileKind<kBattleHeadSize> {
     }
 };
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

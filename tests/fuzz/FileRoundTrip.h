@@ -23,8 +23,7 @@ using Values = std::vector<std::int32_t>;
 
 // Calls each(i) for 0..count and for indices far outside: the accessors
 // trust their indices, so a wild one must still stay inside the buffers.
-template <class Each>
-void ForEachIndex(int count, Each each)
+template <class Each> void ForEachIndex(int count, Each each)
 {
     for (int i = 0; i <= count; ++i)
         each(i);
@@ -44,8 +43,7 @@ inline constexpr int kEquipmentSlots = 3;
 
 // Slot files and battle files: one class, so every accessor is read on both
 // head sizes.
-template <std::size_t HeadSize>
-struct SaveFileKind {
+template <std::size_t HeadSize> struct SaveFileKind {
     using File = CSaveFile;
     static constexpr std::size_t kHeadSize = HeadSize;
 
@@ -170,8 +168,7 @@ struct CommonFileKind {
 // head size, how both loaders are called, every accessor (Read,
 // StoreEveryField) and the readers that find the file by its name in the
 // current folder (CheckReaders, given the file loaded from disk or null).
-template <class Kind>
-void CheckLoadAndSave(const CScratchFolder& scratch, const std::uint8_t* data, std::size_t size)
+template <class Kind> void CheckLoadAndSave(const CScratchFolder& scratch, const std::uint8_t* data, std::size_t size)
 {
     scratch.Empty();
     ResetBackupsForTesting();
@@ -225,4 +222,4 @@ void CheckLoadAndSave(const CScratchFolder& scratch, const std::uint8_t* data, s
     Check(scratch.FileNames() == Names{name}, "and no backup is made of it");
 }
 
-} // namespace fuzz
+}   // namespace fuzz

@@ -64,8 +64,7 @@ inline void WriteBytes(const fs::path& path, const Bytes& bytes)
 // memory-backed one keeps the runs fast), emptied before every run.
 class CScratchFolder {
 public:
-    CScratchFolder()
-        : m_path(fs::temp_directory_path() / ("talvenor-fuzz-" + std::to_string(::getpid())))
+    CScratchFolder() : m_path(fs::temp_directory_path() / ("talvenor-fuzz-" + std::to_string(::getpid())))
     {
         fs::remove_all(m_path);
         fs::create_directories(m_path);
@@ -129,4 +128,4 @@ private:
     int m_previous;
 };
 
-} // namespace fuzz
+}   // namespace fuzz

@@ -38,7 +38,7 @@ const std::array<ImportTarget, 3>& Targets()
 {
     static const std::array<ImportTarget, 3> targets = [] {
         std::array<ImportTarget, 3> loaded{{
-            {SaveKind::Slot, "SV02D.E5S", {}},     // a battle under way, with bytes after the head
+            {SaveKind::Slot, "SV02D.E5S", {}},   // a battle under way, with bytes after the head
             {SaveKind::Battle, "SV02S.E5S", {}},
             {SaveKind::Common, "SVCMN.E5S", {}},
         }};
@@ -158,7 +158,7 @@ void CheckHistoryHoldsOnly(const fs::path& folder, const std::string& name, cons
           "the state kept in the history is the file as it was before the import");
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

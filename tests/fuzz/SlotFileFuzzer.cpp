@@ -30,14 +30,13 @@ struct SlotFileKind : SaveFileKind<kSlotHeadSize> {
         CSaveFile header;
         Check(header.LoadFromBytes("header", kSlotHeadSize, padded) == kLoadOk, "a padded header loads");
         Check(summary.displayLevel == header.GetDisplayLevel() && summary.battlePhase == header.GetBattlePhase()
-                  && summary.location1 == header.GetLocationText1()
-                  && summary.location2 == header.GetLocationText2(),
+                  && summary.location1 == header.GetLocationText1() && summary.location2 == header.GetLocationText2(),
               "the slot list shows the header the loaded file reads");
         Check(summary.battleTurn == 0, "a slot without a battle file shows no battle turn");
     }
 };
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -145,8 +145,9 @@ TEST_F(BackupHistory, OnlyFilesThatAreReplacedAddAState)
     WriteBytes(Path("SVCMN.E5S"), common);
     // The slot changes, the common file is written with what it holds, and
     // the battle file is new: only the slot had a content to keep.
-    ASSERT_EQ(Save({{"SV01D.E5S", PatternBytes(12000, 3)}, {"SVCMN.E5S", common}, {"SV01S.E5S", PatternBytes(5300, 4)}}),
-              CommitResult::Written);
+    ASSERT_EQ(
+        Save({{"SV01D.E5S", PatternBytes(12000, 3)}, {"SVCMN.E5S", common}, {"SV01S.E5S", PatternBytes(5300, 4)}}),
+        CommitResult::Written);
     EXPECT_EQ(Numbers("SV01D.E5S"), (std::vector<std::uint64_t>{1}));
     EXPECT_TRUE(Entries("SVCMN.E5S").empty());
     EXPECT_TRUE(Entries("SV01S.E5S").empty());
@@ -250,8 +251,10 @@ TEST_F(BackupHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
     };
     const Case cases[] = {
 #ifndef _WIN32   // MinGW's std::filesystem makes no symbolic links on Windows
-        {"a link to a folder", [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); }},
-        {"a dangling link", [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "none", at); }},
+        {"a link to a folder",
+         [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); }},
+        {"a dangling link",
+         [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "none", at); }},
 #endif
         {"a file", [](const fs::path& at, const fs::path&) { WriteBytes(at, {'x'}); }},
     };
@@ -308,8 +311,8 @@ TEST_F(BackupHistory, WhatTheHistoryDidNotWriteIsNeverCountedDroppedOrListed)
     constexpr std::size_t kHuge = 5 * 1024 * 1024;
     struct Case {
         const char* what;
-        std::vector<std::string> names;   // planted in the history before the first save
-        std::size_t size;                 // of each
+        std::vector<std::string> names;      // planted in the history before the first save
+        std::size_t size;                    // of each
         std::vector<std::uint64_t> listed;   // SV03D.E5S's states after three saves
     };
     const Case cases[] = {
@@ -427,4 +430,4 @@ TEST_F(BackupHistory, AKeeperNamesWhatToFlushAndADiscardLeavesNothing)
     }
 }
 
-} // namespace
+}   // namespace

@@ -64,12 +64,9 @@ TEST_F(BattleFile, LoadRebuildsTheUnitIndexAndFindsTheFirstRecordOfAnId)
         int unitId;
         int slot;
     } cases[] = {
-        {12, 5},     // the lowest record wins
-        {45, 135},
-        {200, 30},
-        {0, 0},
-        {-1, 1},     // every empty record has id -1; record 0 does not
-        {77, 0},     // an id no record has
+        {12, 5},                                 // the lowest record wins
+        {45, 135}, {200, 30}, {0, 0}, {-1, 1},   // every empty record has id -1; record 0 does not
+        {77, 0},                                 // an id no record has
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_battle.FindUnitSlot(c.unitId), c.slot) << c.unitId;
@@ -134,4 +131,4 @@ TEST_F(BattleFile, PeekBattleTurnReadsByteTwoOrGivesZero)
     EXPECT_EQ(CSaveFile::PeekBattleTurn(6), 0);
 }
 
-} // namespace
+}   // namespace

@@ -62,7 +62,8 @@ TEST_F(CommonFile, StoringEveryTreasureFoundAndNoEndingTouchesOnlyTreasureBytes)
     Bytes expected = original;
     for (std::size_t at : {0, 1, 2})
         expected[at] = 0;
-    const std::vector<std::pair<int, int>> ones = {{24, 40}, {47, 55}, {58, 59}, {62, 66}, {69, 69}, {72, 72}, {75, 89}};
+    const std::vector<std::pair<int, int>> ones = {{24, 40}, {47, 55}, {58, 59}, {62, 66},
+                                                   {69, 69}, {72, 72}, {75, 89}};
     for (auto [from, to] : ones)
         for (int at = from; at <= to; ++at)
             expected[static_cast<std::size_t>(at)] = 1;
@@ -109,4 +110,4 @@ TEST_F(CommonFile, DefaultPathIsTheFixedNameInTheCurrentDirectory)
     EXPECT_EQ(m_common.GetSize(), kCommonHeadSize + 3);
 }
 
-} // namespace
+}   // namespace

@@ -83,7 +83,7 @@ TEST(DemoFolder, EverySlotHasTheSpecialOfficersItemsAndCounts)
         EXPECT_EQ(file.GetConsumableCount(7), 120);
         if (slot == 8)
             continue;
-        EXPECT_EQ(file.GetWarehouseSlot(2), ItemSlot{});                  // a gap
+        EXPECT_EQ(file.GetWarehouseSlot(2), ItemSlot{});                 // a gap
         EXPECT_EQ(file.GetWarehouseSlot(6).Code, 120);                   // no such item
         EXPECT_EQ(file.GetWarehouseSlot(3), (ItemSlot{82, 255, 255}));   // 옥새
         EXPECT_EQ(file.GetWarehouseSlot(0), (ItemSlot{0, 3, 255}));      // at its level cap
@@ -157,4 +157,4 @@ TEST(DemoFolder, GeneratorIsDeterministicAndRefusesAFolderThatIsNotEmpty)
 }
 #endif
 
-} // namespace
+}   // namespace

@@ -17,10 +17,16 @@ using namespace model_test;
 
 enum class Kind { Slot, Battle };
 
-std::size_t HeadSize(Kind kind) { return kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize; }
+std::size_t HeadSize(Kind kind)
+{
+    return kind == Kind::Slot ? kSlotHeadSize : kBattleHeadSize;
+}
 
 // The file the cases start from: a head of arbitrary bytes and a short rest.
-Bytes StartingFile(Kind kind) { return PatternBytes(HeadSize(kind) + 64, kind == Kind::Slot ? 7 : 11); }
+Bytes StartingFile(Kind kind)
+{
+    return PatternBytes(HeadSize(kind) + 64, kind == Kind::Slot ? 7 : 11);
+}
 
 struct Patch {
     std::size_t offset;
@@ -83,12 +89,18 @@ const WriteCase kWriteCases[] = {
     {"OfficerUnitClass", Kind::Slot, [](CSaveFile& f) { f.SetOfficerUnitClass(3, 52); }, {{5453, {52}}}},
     {"OfficerLevel", Kind::Slot, [](CSaveFile& f) { f.SetOfficerLevel(0, 51); }, {{5358, {51}}}},
     {"OfficerExp", Kind::Slot, [](CSaveFile& f) { f.SetOfficerExp(173, 255); }, {{10895, {255}}}},
-    {"OfficerWeapon", Kind::Slot, [](CSaveFile& f) { f.SetOfficerEquipment(10, 0, 5 | 3 << 8 | 255 << 16); },
+    {"OfficerWeapon",
+     Kind::Slot,
+     [](CSaveFile& f) { f.SetOfficerEquipment(10, 0, 5 | 3 << 8 | 255 << 16); },
      {{5680, {5, 3, 255}}}},
-    {"OfficerArmourOfRecord199", Kind::Slot, [](CSaveFile& f) { f.SetOfficerEquipment(199, 1, 0x0C2B2Cu); },
+    {"OfficerArmourOfRecord199",
+     Kind::Slot,
+     [](CSaveFile& f) { f.SetOfficerEquipment(199, 1, 0x0C2B2Cu); },
      {{11731, {0x2C, 0x2B, 0x0C}}}},
-    {"OfficerAccessoryIgnoresTopByte", Kind::Slot,
-     [](CSaveFile& f) { f.SetOfficerEquipment(173, 2, 0xEEFFFF56u); }, {{10902, {0x56, 0xFF, 0xFF}}}},
+    {"OfficerAccessoryIgnoresTopByte",
+     Kind::Slot,
+     [](CSaveFile& f) { f.SetOfficerEquipment(173, 2, 0xEEFFFF56u); },
+     {{10902, {0x56, 0xFF, 0xFF}}}},
     {"ClearWarehouse", Kind::Slot, [](CSaveFile& f) { f.ClearWarehouse(); }, {{87, Bytes(600, 0xFF)}}},
     // Battle header.
     {"TurnWritesBothTurnBytes", Kind::Battle, [](CSaveFile& f) { f.SetTurn(7); }, {{2, {7}}, {37, {6}}}},
@@ -107,7 +119,9 @@ const WriteCase kWriteCases[] = {
     {"UnitAgilityLevel", Kind::Battle, [](CSaveFile& f) { f.SetUnitAgilityLevel(2, 0); }, {{1374, {0}}}},
     {"UnitMoraleLevel", Kind::Battle, [](CSaveFile& f) { f.SetUnitMoraleLevel(2, 3); }, {{1375, {3}}}},
     {"UnitStatus", Kind::Battle, [](CSaveFile& f) { f.SetUnitStatus(0, 30); }, {{1325, {30}}}},
-    {"UnitStatusOfLastRecordLow8Bits", Kind::Battle, [](CSaveFile& f) { f.SetUnitStatus(149, 0x11E); },
+    {"UnitStatusOfLastRecordLow8Bits",
+     Kind::Battle,
+     [](CSaveFile& f) { f.SetUnitStatus(149, 0x11E); },
      {{5199, {0x1E}}}},
     // Indices whose field lies outside the head change nothing at all.
     {"OfficerBeyondTheHead", Kind::Slot, [](CSaveFile& f) { f.SetOfficerStat(200, 0, 1); }, {}},
@@ -144,44 +158,79 @@ TEST_P(FieldRead, ReadsItsBytesWithTheFieldsSign)
 const ReadCase kReadCases[] = {
     {"DisplayLevel", Kind::Slot, {{1, {200}}}, [](const CSaveFile& f) { return f.GetDisplayLevel(); }, 200},
     {"BattlePhase", Kind::Slot, {{2, {3}}}, [](const CSaveFile& f) { return f.GetBattlePhase(); }, 3},
-    {"HistoricalPercentUnsigned", Kind::Slot, {{86, {0xFF}}},
-     [](const CSaveFile& f) { return f.GetHistoricalPercent(); }, 255},
-    {"MoneyNegative", Kind::Slot, {{50, {0xFF, 0xFF, 0xFF, 0xFF}}}, [](const CSaveFile& f) { return f.GetMoney(); },
+    {"HistoricalPercentUnsigned",
+     Kind::Slot,
+     {{86, {0xFF}}},
+     [](const CSaveFile& f) { return f.GetHistoricalPercent(); },
+     255},
+    {"MoneyNegative",
+     Kind::Slot,
+     {{50, {0xFF, 0xFF, 0xFF, 0xFF}}},
+     [](const CSaveFile& f) { return f.GetMoney(); },
      -1},
-    {"MoneyLarge", Kind::Slot, {{50, {0x40, 0x42, 0x0F, 0x00}}}, [](const CSaveFile& f) { return f.GetMoney(); },
+    {"MoneyLarge",
+     Kind::Slot,
+     {{50, {0x40, 0x42, 0x0F, 0x00}}},
+     [](const CSaveFile& f) { return f.GetMoney(); },
      1000000},
     {"DeployableUnits", Kind::Slot, {{65, {15}}}, [](const CSaveFile& f) { return f.GetDeployableUnits(); }, 15},
-    {"Consumable200ReadsNegative", Kind::Slot, {{690, {200}}},
-     [](const CSaveFile& f) { return f.GetConsumableCount(3); }, -56},
+    {"Consumable200ReadsNegative",
+     Kind::Slot,
+     {{690, {200}}},
+     [](const CSaveFile& f) { return f.GetConsumableCount(3); },
+     -56},
     {"LastConsumable", Kind::Slot, {{703, {127}}}, [](const CSaveFile& f) { return f.GetConsumableCount(16); }, 127},
-    {"WarehouseLastSlot", Kind::Slot, {{684, {86, 255, 255}}},
-     [](const CSaveFile& f) { return f.GetWarehouseSlot(199).Packed(); }, 0xFFFF56},
-    {"WarehouseFirstSlot", Kind::Slot, {{87, {5, 3, 40}}},
-     [](const CSaveFile& f) { return f.GetWarehouseSlot(0).Packed(); }, 5 | 3 << 8 | 40 << 16},
-    {"OfficerStatUnsigned", Kind::Slot, {{10889, {0xFE}}},
-     [](const CSaveFile& f) { return f.GetOfficerStat(173, 9); }, 254},
+    {"WarehouseLastSlot",
+     Kind::Slot,
+     {{684, {86, 255, 255}}},
+     [](const CSaveFile& f) { return f.GetWarehouseSlot(199).Packed(); },
+     0xFFFF56},
+    {"WarehouseFirstSlot",
+     Kind::Slot,
+     {{87, {5, 3, 40}}},
+     [](const CSaveFile& f) { return f.GetWarehouseSlot(0).Packed(); },
+     5 | 3 << 8 | 40 << 16},
+    {"OfficerStatUnsigned",
+     Kind::Slot,
+     {{10889, {0xFE}}},
+     [](const CSaveFile& f) { return f.GetOfficerStat(173, 9); },
+     254},
     {"OfficerHp", Kind::Slot, {{5354, {0xF4, 0x01}}}, [](const CSaveFile& f) { return f.GetOfficerHp(0); }, 500},
-    {"OfficerHpSignExtended", Kind::Slot, {{5354, {0xFF, 0xFF}}}, [](const CSaveFile& f) { return f.GetOfficerHp(0); },
+    {"OfficerHpSignExtended",
+     Kind::Slot,
+     {{5354, {0xFF, 0xFF}}},
+     [](const CSaveFile& f) { return f.GetOfficerHp(0); },
      -1},
     {"OfficerMpUnsigned", Kind::Slot, {{5356, {0xFA}}}, [](const CSaveFile& f) { return f.GetOfficerMp(0); }, 250},
     {"OfficerUnitClass", Kind::Slot, {{5357, {60}}}, [](const CSaveFile& f) { return f.GetOfficerUnitClass(0); }, 60},
     {"OfficerLevel", Kind::Slot, {{5358, {50}}}, [](const CSaveFile& f) { return f.GetOfficerLevel(0); }, 50},
     {"OfficerExp", Kind::Slot, {{5359, {255}}}, [](const CSaveFile& f) { return f.GetOfficerExp(0); }, 255},
-    {"OfficerAccessory", Kind::Slot, {{10902, {87, 1, 2}}},
-     [](const CSaveFile& f) { return f.GetOfficerEquipment(173)[2].Packed(); }, 87 | 1 << 8 | 2 << 16},
-    {"Record199HpInsideTheHead", Kind::Slot, {{11722, {0x2C, 0x01}}},
-     [](const CSaveFile& f) { return f.GetOfficerHp(199); }, 300},
+    {"OfficerAccessory",
+     Kind::Slot,
+     {{10902, {87, 1, 2}}},
+     [](const CSaveFile& f) { return f.GetOfficerEquipment(173)[2].Packed(); },
+     87 | 1 << 8 | 2 << 16},
+    {"Record199HpInsideTheHead",
+     Kind::Slot,
+     {{11722, {0x2C, 0x01}}},
+     [](const CSaveFile& f) { return f.GetOfficerHp(199); },
+     300},
     {"CurrentTurn", Kind::Battle, {{2, {12}}}, [](const CSaveFile& f) { return f.GetCurrentTurn(); }, 12},
-    {"TurnNumberFromTurnIndex", Kind::Battle, {{2, {9}}, {37, {4}}},
-     [](const CSaveFile& f) { return f.GetTurnNumber(); }, 5},
+    {"TurnNumberFromTurnIndex",
+     Kind::Battle,
+     {{2, {9}}, {37, {4}}},
+     [](const CSaveFile& f) { return f.GetTurnNumber(); },
+     5},
     {"TurnIndex", Kind::Battle, {{37, {4}}}, [](const CSaveFile& f) { return f.GetTurnIndex(); }, 4},
     {"TurnLimit", Kind::Battle, {{38, {25}}}, [](const CSaveFile& f) { return f.GetTurnLimit(); }, 25},
     {"Season", Kind::Battle, {{44, {6}}}, [](const CSaveFile& f) { return f.GetSeason(); }, 6},
     {"Weather", Kind::Battle, {{45, {7}}}, [](const CSaveFile& f) { return f.GetWeather(); }, 7},
     {"UnitIdNegative", Kind::Battle, {{1301, {0xFF, 0xFF}}}, [](const CSaveFile& f) { return f.GetUnitId(0); }, -1},
-    {"UnitIdOfLastRecord", Kind::Battle, {{5175, {200, 0}}}, [](const CSaveFile& f) { return f.GetUnitId(149); },
-     200},
-    {"UnitHpSignExtended", Kind::Battle, {{1329, {0x00, 0x80}}}, [](const CSaveFile& f) { return f.GetUnitHp(1); },
+    {"UnitIdOfLastRecord", Kind::Battle, {{5175, {200, 0}}}, [](const CSaveFile& f) { return f.GetUnitId(149); }, 200},
+    {"UnitHpSignExtended",
+     Kind::Battle,
+     {{1329, {0x00, 0x80}}},
+     [](const CSaveFile& f) { return f.GetUnitHp(1); },
      -32768},
     {"UnitMp", Kind::Battle, {{1331, {0xFF, 0x7F}}}, [](const CSaveFile& f) { return f.GetUnitMp(1); }, 32767},
     {"UnitSlot", Kind::Battle, {{1333, {130}}}, [](const CSaveFile& f) { return f.GetUnitSlot(1); }, 130},
@@ -195,10 +244,12 @@ const ReadCase kReadCases[] = {
     // Outside the head everything reads 0, even where the rest holds bytes.
     {"OfficerInTheRest", Kind::Slot, {{11744, {9}}}, [](const CSaveFile& f) { return f.GetOfficerStat(200, 0); }, 0},
     {"OfficerFarOutside", Kind::Slot, {}, [](const CSaveFile& f) { return f.GetOfficerHp(INT_MAX); }, 0},
-    {"WarehouseNegativeSlot", Kind::Slot, {}, [](const CSaveFile& f) { return f.GetWarehouseSlot(INT_MIN).Packed(); },
+    {"WarehouseNegativeSlot",
+     Kind::Slot,
+     {},
+     [](const CSaveFile& f) { return f.GetWarehouseSlot(INT_MIN).Packed(); },
      0},
-    {"UnitRecord150InTheRest", Kind::Battle, {{5201, {5, 0}}}, [](const CSaveFile& f) { return f.GetUnitId(150); },
-     0},
+    {"UnitRecord150InTheRest", Kind::Battle, {{5201, {5, 0}}}, [](const CSaveFile& f) { return f.GetUnitId(150); }, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Accessors, FieldRead, ::testing::ValuesIn(kReadCases),
@@ -251,4 +302,4 @@ TEST(EmptyObject, ReadsZeroAndStaysEmpty)
     EXPECT_EQ(file.GetMoney(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -219,8 +219,14 @@ std::string Line(const FieldFinding& finding)
     return finding.path + ": " + (finding.value ? std::to_string(*finding.value) : "-") + " is " + finding.rule;
 }
 
-constexpr std::size_t Officer(int i, int field) { return 5344 + 32 * std::size_t(i) + std::size_t(field); }
-constexpr std::size_t Unit(int k, int field) { return 1301 + 26 * std::size_t(k) + std::size_t(field); }
+constexpr std::size_t Officer(int i, int field)
+{
+    return 5344 + 32 * std::size_t(i) + std::size_t(field);
+}
+constexpr std::size_t Unit(int k, int field)
+{
+    return 1301 + 26 * std::size_t(k) + std::size_t(field);
+}
 
 class FieldCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -256,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{"Nothing", SaveKind::Slot, "SV05D.E5S", {}, {}},
         CheckCase{"AnyDeployableCountOutsideAPreparation", SaveKind::Slot, "SV05D.E5S", {{65, {99}}}, {}},
-        CheckCase{"DeployableCountWhilePreparing", SaveKind::Slot, "SV01D.E5S", {{65, {16}}},
+        CheckCase{"DeployableCountWhilePreparing",
+                  SaveKind::Slot,
+                  "SV01D.E5S",
+                  {{65, {16}}},
                   {"deployableUnits: 16 is out of range 1..15"}},
         CheckCase{"InTheOrderOfTheFile",
                   SaveKind::Slot,
@@ -284,11 +293,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "SV05D.E5S",
                   {{87 + 3 * 199, {90, 1, 1}}},
                   {"warehouse: 90 is an unknown item code (not 0..86) in slot 199"}},
-        CheckCase{"TurnBeyondItsLimit", SaveKind::Battle, "SV02S.E5S", {{2, {250}}},
+        CheckCase{"TurnBeyondItsLimit",
+                  SaveKind::Battle,
+                  "SV02S.E5S",
+                  {{2, {250}}},
                   {"currentTurn: 250 is beyond the turn limit 25"}},
-        CheckCase{"TurnIndexOneLess", SaveKind::Battle, "SV02S.E5S", {{37, {0}}},
+        CheckCase{"TurnIndexOneLess",
+                  SaveKind::Battle,
+                  "SV02S.E5S",
+                  {{37, {0}}},
                   {"turnIndex: 0 is not one less than currentTurn 25"}},
-        CheckCase{"UnitWithoutItsSlotFile", SaveKind::Battle, "SV02S.E5S",
+        CheckCase{"UnitWithoutItsSlotFile",
+                  SaveKind::Battle,
+                  "SV02S.E5S",
                   {{Unit(0, 2), {0x00, 0x80}}, {Unit(0, 6), {150}}},
                   {"units[0].hp: -32768 is out of range 0..32767", "units[0].slot: 150 is out of range 0..149"}},
         CheckCase{"CommonFlagsAreNeverWrong", SaveKind::Common, "SVCMN.E5S", {{0, {7}}, {3 + 21, {200}}}, {}}),
@@ -311,4 +328,4 @@ TEST(FieldCheckTest, UnitsHeldToTheirOfficersInTheSlotFile)
                                      + "'s full HP in SV02D.E5S)");
 }
 
-} // namespace
+}   // namespace

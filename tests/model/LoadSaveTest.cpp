@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(DemoFolder, RoundTrip,
                          ::testing::Values(FixtureFile{"SV00D.E5S", Kind::Slot}, FixtureFile{"SV01D.E5S", Kind::Slot},
                                            FixtureFile{"SV02D.E5S", Kind::Slot}, FixtureFile{"SV03D.E5S", Kind::Slot},
                                            FixtureFile{"SV05D.E5S", Kind::Slot}, FixtureFile{"SV06D.E5S", Kind::Slot},
-                                           FixtureFile{"SV08D.E5S", Kind::Slot},
-                                           FixtureFile{"SV02S.E5S", Kind::Battle},
+                                           FixtureFile{"SV08D.E5S", Kind::Slot}, FixtureFile{"SV02S.E5S", Kind::Battle},
                                            FixtureFile{"SV06S.E5S", Kind::Battle},
                                            FixtureFile{"SVCMN.E5S", Kind::Common}),
                          [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
@@ -128,7 +127,7 @@ TEST(LoadFile, TheLengthWrittenIsTheLengthMeasuredAtLoad)
     ASSERT_EQ(file.LoadSlotFile(path), kLoadOk);
     WriteBytes(path, PatternBytes(40000, 2));   // the game rewrote it meanwhile
     file.SetMoney(12);
-    EXPECT_FALSE(file.Save());                  // which a save does not overwrite unasked
+    EXPECT_FALSE(file.Save());   // which a save does not overwrite unasked
     EXPECT_EQ(ReadBytes(path), PatternBytes(40000, 2));
     ASSERT_TRUE(file.Save(ChangedFiles::Overwrite)) << file.GetErrorText();
     Bytes expected = original;
@@ -261,4 +260,4 @@ TEST(LoadFile, PathLengthCountsCharactersNotBytes)
     EXPECT_EQ(file.LoadSlotFile(path), kLoadOk);
 }
 
-} // namespace
+}   // namespace

@@ -21,8 +21,8 @@ fs::path FixtureDir()
 CTempFolder::CTempFolder()
 {
     static std::atomic<int> counter{0};
-    m_path = fs::temp_directory_path()
-             / ("talvenor-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    m_path =
+        fs::temp_directory_path() / ("talvenor-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(m_path);
     fs::create_directories(m_path);
 }
@@ -129,4 +129,4 @@ bool PermissionsAreEnforced(const fs::path& scratchDir)
     return enforced;
 }
 
-} // namespace model_test
+}   // namespace model_test

@@ -69,4 +69,4 @@ std::string FirstDifference(const Bytes& actual, const Bytes& expected);
 // root), so that permission tests cannot show anything.
 bool PermissionsAreEnforced(const fs::path& scratchDir);
 
-} // namespace model_test
+}   // namespace model_test

@@ -30,8 +30,8 @@ TEST(NameTables, EntriesMatchTheGameTexts)
     const auto weather = [](int w) { return WeatherName[static_cast<std::size_t>(w)]; };
     const NameCase cases[] = {
         {"ItemName", item, 0, "단검"},
-        {"ItemName", item, 11, "철 곤봉"},    // blank inside
-        {"ItemName", item, 20, "철보검 "},    // trailing blank
+        {"ItemName", item, 11, "철 곤봉"},   // blank inside
+        {"ItemName", item, 20, "철보검 "},   // trailing blank
         {"ItemName", item, 21, "자웅일대검"},
         {"ItemName", item, 37, "성자보검"},
         {"ItemName", item, 38, "가죽갑옷"},
@@ -143,10 +143,10 @@ TEST(NameTables, ItemLevelCapByCodeGroup)
         int code;
         int cap;
     } cases[] = {
-        {0, 3}, {20, 3}, {38, 3}, {43, 3},       // plain weapons and armours
-        {21, 9}, {37, 9}, {44, 9}, {52, 9},      // treasures among them
+        {0, 3},   {20, 3},  {38, 3},  {43, 3},   // plain weapons and armours
+        {21, 9},  {37, 9},  {44, 9},  {52, 9},   // treasures among them
         {53, -1}, {55, -1}, {86, -1},            // auxiliary items have no level
-        {87, 0}, {-1, 0}, {255, 0},              // no such code
+        {87, 0},  {-1, 0},  {255, 0},            // no such code
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemLevelCap(c.code), c.cap) << c.code;
@@ -158,15 +158,8 @@ TEST(NameTables, FindItemCodeComparesWholeNamesByteForByte)
         std::string_view name;
         int code;
     } cases[] = {
-        {"철보검 ", 20},
-        {"철보검", 0},        // without its trailing blank it matches nothing
-        {"철 곤봉", 11},
-        {"철곤봉", 0},
-        {"단검", 0},
-        {"백호보옥", 86},
-        {"옥새", 82},
-        {"", 0},
-        {"옥새 ", 0},
+        {"철보검 ", 20}, {"철보검", 0},   // without its trailing blank it matches nothing
+        {"철 곤봉", 11}, {"철곤봉", 0}, {"단검", 0}, {"백호보옥", 86}, {"옥새", 82}, {"", 0}, {"옥새 ", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindItemCode(c.name), c.code) << c.name;
@@ -174,4 +167,4 @@ TEST(NameTables, FindItemCodeComparesWholeNamesByteForByte)
         EXPECT_EQ(FindItemCode(GetItemName(code)), code) << "names must be distinct: " << code;
 }
 
-} // namespace
+}   // namespace

@@ -82,4 +82,4 @@ TEST(RunTogether, CallersFromSeveralThreadsTakeTurns)
     EXPECT_EQ(crowded, 0);
 }
 
-} // namespace
+}   // namespace

@@ -48,7 +48,8 @@ protected:
     {
         Bytes bytes = m_original;
         for (int b = 0; b < 4; ++b)
-            bytes[50 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(money) >> (8 * b));
+            bytes[50 + static_cast<std::size_t>(b)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(money) >> (8 * b));
         return bytes;
     }
 
@@ -106,8 +107,8 @@ TEST_F(SafeWrite, AFileThatDidNotExistIsCreatedWithoutBackup)
 TEST_F(SafeWrite, PermissionsOfTheFileAreKept)
 {
     const fs::perms first = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    const fs::perms second = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read
-                             | fs::perms::others_write;
+    const fs::perms second =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read | fs::perms::others_write;
     fs::permissions(m_path, first);
     ASSERT_TRUE(SaveMoney(1)) << m_file.GetErrorText();
     EXPECT_EQ(fs::status(m_path).permissions(), first);
@@ -238,10 +239,10 @@ TEST_F(SafeWrite, ASymbolicLinkStaysALinkAndItsTargetIsWritten)
 
 // What happens to the file on disk between load and save.
 enum class Meanwhile {
-    RewrittenInPlace,     // the game saves over it
-    ReplacedByRename,     // another program puts a new file in its place
+    RewrittenInPlace,   // the game saves over it
+    ReplacedByRename,   // another program puts a new file in its place
     Removed,
-    ReplacedByLink,       // a link to a file elsewhere
+    ReplacedByLink,   // a link to a file elsewhere
     ReplacedByPipe,
     GrownHuge,
 };
@@ -320,15 +321,14 @@ TEST_P(ChangedSinceLoad, IsNeverOverwrittenUnaskedAndNeverThroughALink)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SafeWrite, ChangedSinceLoad,
-    ::testing::Values(MeanwhileCase{"RewrittenInPlace", Meanwhile::RewrittenInPlace, true},
-                      MeanwhileCase{"ReplacedByRename", Meanwhile::ReplacedByRename, true},
-                      MeanwhileCase{"Removed", Meanwhile::Removed, true},
-                      MeanwhileCase{"ReplacedByLink", Meanwhile::ReplacedByLink, false},
-                      MeanwhileCase{"ReplacedByPipe", Meanwhile::ReplacedByPipe, false},
-                      MeanwhileCase{"GrownHuge", Meanwhile::GrownHuge, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SafeWrite, ChangedSinceLoad,
+                         ::testing::Values(MeanwhileCase{"RewrittenInPlace", Meanwhile::RewrittenInPlace, true},
+                                           MeanwhileCase{"ReplacedByRename", Meanwhile::ReplacedByRename, true},
+                                           MeanwhileCase{"Removed", Meanwhile::Removed, true},
+                                           MeanwhileCase{"ReplacedByLink", Meanwhile::ReplacedByLink, false},
+                                           MeanwhileCase{"ReplacedByPipe", Meanwhile::ReplacedByPipe, false},
+                                           MeanwhileCase{"GrownHuge", Meanwhile::GrownHuge, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SafeWrite, AFileNotEditedIsNotWrittenOverWhatTheGameSaved)
 {
@@ -343,7 +343,7 @@ TEST_F(SafeWrite, ASecondSaveOfARunComparesWithWhatTheFirstWrote)
 {
     ASSERT_TRUE(SaveMoney(1)) << m_file.GetErrorText();
     ASSERT_TRUE(SaveMoney(2)) << m_file.GetErrorText();   // its own write is not "another program"
-    WriteBytes(m_path, WithMoney(3));                      // the game's is
+    WriteBytes(m_path, WithMoney(3));                     // the game's is
     EXPECT_FALSE(SaveMoney(4));
     EXPECT_EQ(ReadBytes(m_path), WithMoney(3));
     EXPECT_EQ(ReadBytes(m_backup), m_original);
@@ -385,4 +385,4 @@ TEST_F(SafeWrite, AnotherWriterOfTheFolderIsWaitedForThenRefused)
 }
 #endif
 
-} // namespace
+}   // namespace

@@ -76,8 +76,8 @@ TEST_F(Warehouse, StoringTwoRowsPacksThemFromSlotZero)
 TEST_F(Warehouse, GapsAndUnknownCodesAreSkippedWhenListedAndDroppedWhenStored)
 {
     Plant(5, {25, 5, 40});
-    Plant(9, {120, 1, 2});      // no such item
-    Plant(11, {255, 7, 9});     // empty, with leftover bytes
+    Plant(9, {120, 1, 2});    // no such item
+    Plant(11, {255, 7, 9});   // empty, with leftover bytes
     Plant(17, {62, 255, 255});
     Load();
     const std::vector<ItemSlot> rows = Listed();
@@ -123,4 +123,4 @@ TEST_F(Warehouse, TwoHundredAddsFillItAndTheNextIsRefused)
     EXPECT_EQ(m_file.AddWarehouseItem({0, 1, 0}), 0);
 }
 
-} // namespace
+}   // namespace

@@ -255,4 +255,4 @@ TEST(WidePathText, RoundTrip)
     EXPECT_EQ(PathText(fs::path(u8"홍길동")), "\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99");
 }
 
-} // namespace
+}   // namespace

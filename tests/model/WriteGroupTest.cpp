@@ -186,7 +186,7 @@ TEST(WriteGroupFiles, ASecondWriteOfAFileReplacesTheFirstAndANewFileAppearsOnlyA
     EXPECT_EQ(names.size(), 4u);   // and the history
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -215,4 +215,4 @@ TEST(WriteGroupFiles, AGroupInsideAnotherCommitsOnItsOwn)
     EXPECT_EQ(ReadBytes(innerFile), PatternBytes(100, 4));
 }
 
-} // namespace
+}   // namespace

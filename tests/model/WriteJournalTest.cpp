@@ -21,11 +21,11 @@ constexpr std::size_t kFiles = std::size(kNames);
 
 // Where a save of three files stopped.
 enum class Stop {
-    JournalTorn,          // the journal was being written: nothing replaced yet
-    BeforeAnyRename,      // journal written, no file replaced
-    AfterFirstRename,     // one file replaced, two not
-    AfterLastRename,      // every file replaced, the backups not yet kept
-    WhileKeepingBackups,  // every file replaced, the first backup kept
+    JournalTorn,           // the journal was being written: nothing replaced yet
+    BeforeAnyRename,       // journal written, no file replaced
+    AfterFirstRename,      // one file replaced, two not
+    AfterLastRename,       // every file replaced, the backups not yet kept
+    WhileKeepingBackups,   // every file replaced, the first backup kept
 };
 
 struct StopCase {
@@ -111,14 +111,13 @@ TEST_P(InterruptedSave, IsFinishedOrUndoneWholeAndLeavesNothingBehind)
     EXPECT_EQ(RecoverInterruptedSave(m_folder.Path()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SafeWrite, InterruptedSave,
-    ::testing::Values(StopCase{"JournalTorn", Stop::JournalTorn, false},
-                      StopCase{"BeforeAnyRename", Stop::BeforeAnyRename, false},
-                      StopCase{"AfterFirstRename", Stop::AfterFirstRename, false},
-                      StopCase{"AfterLastRename", Stop::AfterLastRename, true},
-                      StopCase{"WhileKeepingBackups", Stop::WhileKeepingBackups, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SafeWrite, InterruptedSave,
+                         ::testing::Values(StopCase{"JournalTorn", Stop::JournalTorn, false},
+                                           StopCase{"BeforeAnyRename", Stop::BeforeAnyRename, false},
+                                           StopCase{"AfterFirstRename", Stop::AfterFirstRename, false},
+                                           StopCase{"AfterLastRename", Stop::AfterLastRename, true},
+                                           StopCase{"WhileKeepingBackups", Stop::WhileKeepingBackups, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(InterruptedSave, AFileTheGameWroteSinceIsLeftAsItIs)
 {
@@ -155,7 +154,7 @@ TEST_F(InterruptedSave, AJournalNamingFilesOutsideItsFolderIsIgnored)
     WriteBytes(elsewhere.Path() / "victim", victim);
     WriteBytes(Path(".x.abcdefghij.talvenor-old"), PatternBytes(500, 6));
     for (const std::string& target : {std::string("../") + elsewhere.Path().filename().string() + "/victim",
-                                     (elsewhere.Path() / "victim").string()}) {
+                                      (elsewhere.Path() / "victim").string()}) {
         Entry entry = m_entries[0];
         entry.target = target;
         entry.kept = ".x.abcdefghij.talvenor-old";
@@ -172,4 +171,4 @@ TEST_F(InterruptedSave, AJournalNamingFilesOutsideItsFolderIsIgnored)
         EXPECT_EQ(ReadBytes(Path(kNames[i])), m_old[i]);
 }
 
-} // namespace
+}   // namespace

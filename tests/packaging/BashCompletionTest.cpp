@@ -37,12 +37,12 @@ QString CompletionFile()
 // words: the command line so far, the word being completed last.
 QStringList Complete(const QStringList& words, const QString& folder = QDir::tempPath())
 {
-    const ProgramRun run = RunProgram(
-        QStringLiteral("bash"),
-        QStringList{QStringLiteral("--norc"), QStringLiteral("-c"), QString::fromLatin1(kDriver), QStringLiteral("bash"),
-                    CompletionFile()}
-            + words,
-        folder);
+    const ProgramRun run =
+        RunProgram(QStringLiteral("bash"),
+                   QStringList{QStringLiteral("--norc"), QStringLiteral("-c"), QString::fromLatin1(kDriver),
+                               QStringLiteral("bash"), CompletionFile()}
+                       + words,
+                   folder);
     EXPECT_EQ(run.exitCode, 0) << "completing " << words.join(u' ').toStdString();
     // Nothing on standard error: it would show up in the user's terminal.
     EXPECT_EQ(run.err, QString()) << "completing " << words.join(u' ').toStdString();
@@ -124,18 +124,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        for (const char* name : {"SV00D.E5S", "SV01S.E5S", "SVCMN.E5S", "sv02d.e5s", "SV03D.E5S.bak",
-                                 "SV03D.E5S.bak.2", "SV03D.E5S.bakup", "SV10D.E5S", "SV00D.E5S.old", "notes.txt",
-                                 "slot3.json", "SLOT4.JSON", "my save.json"}) {
+        for (const char* name :
+             {"SV00D.E5S", "SV01S.E5S", "SVCMN.E5S", "sv02d.e5s", "SV03D.E5S.bak", "SV03D.E5S.bak.2", "SV03D.E5S.bakup",
+              "SV10D.E5S", "SV00D.E5S.old", "notes.txt", "slot3.json", "SLOT4.JSON", "my save.json"}) {
             QFile file(m_folder.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
         }
         ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("game")));
         // The history: states 1 and 12 of SV00D.E5S, one of another file.
         ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("talvenor-backups")));
-        for (const char* name : {"game/SVCMN.E5S", "game/readme.txt", "talvenor-backups/SV00D.E5S.0001.20261212-180000",
-                                 "talvenor-backups/SV00D.E5S.0012.20261212-181900",
-                                 "talvenor-backups/SV01S.E5S.0003.20261212-181900"}) {
+        for (const char* name :
+             {"game/SVCMN.E5S", "game/readme.txt", "talvenor-backups/SV00D.E5S.0001.20261212-180000",
+              "talvenor-backups/SV00D.E5S.0012.20261212-181900", "talvenor-backups/SV01S.E5S.0003.20261212-181900"}) {
             QFile file(m_folder.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
         }
@@ -160,35 +160,38 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"CommandsByPrefix", {"talvenor-cli", "re"}, {"restore"}},
         CompletionCase{"CommandAfterAnOption", {"talvenor-cli", "--kind", "slot", "ex"}, {"export"}},
         CompletionCase{"GlobalOptionsBeforeTheCommand", {"talvenor-cli", "--v"}, {"--version"}},
-        CompletionCase{"ImportOptionsAfterItsFiles", {"talvenor-cli", "import", "F", "J", "--"},
+        CompletionCase{"ImportOptionsAfterItsFiles",
+                       {"talvenor-cli", "import", "F", "J", "--"},
                        {"--force", "--help", "--kind", "--version"}},
         CompletionCase{"KindAfterAnEqualsSign", {"talvenor-cli", "diff", "--kind", "=", "b"}, {"battle"}},
         CompletionCase{"KindByPrefix", {"talvenor-cli", "import", "--kind", "co"}, {"common"}},
         CompletionCase{"ExportTakesSavesAndBackups", {"talvenor-cli", "export", ""}, kSavesAndBackups},
         CompletionCase{"BothFilesOfDiff", {"talvenor-cli", "diff", "SV03D.E5S.bak", ""}, kSavesAndBackups},
-        CompletionCase{"KindValueIsNoFileArgument", {"talvenor-cli", "export", "--kind", "slot", ""},
-                       kSavesAndBackups},
+        CompletionCase{"KindValueIsNoFileArgument", {"talvenor-cli", "export", "--kind", "slot", ""}, kSavesAndBackups},
         CompletionCase{"ImportWritesOnlyIntoSaves", {"talvenor-cli", "import", ""}, kSaves},
         CompletionCase{"RestoreTakesTheSaveNotItsBackup", {"talvenor-cli", "restore", ""}, kSaves},
-        CompletionCase{"ImportReadsJson", {"talvenor-cli", "import", "SV00D.E5S", ""},
+        CompletionCase{"ImportReadsJson",
+                       {"talvenor-cli", "import", "SV00D.E5S", ""},
                        {"SLOT4.JSON", "game", "my save.json", "slot3.json", "talvenor-backups"}},
-        CompletionCase{"FilesByPrefix", {"talvenor-cli", "export", "SV0"},
+        CompletionCase{"FilesByPrefix",
+                       {"talvenor-cli", "export", "SV0"},
                        {"SV00D.E5S", "SV01S.E5S", "SV03D.E5S.bak", "SV03D.E5S.bak.2"}},
         CompletionCase{"FilesInAFolder", {"talvenor-cli", "diff", "game/"}, {"game/SVCMN.E5S"}},
         CompletionCase{"ListTakesAFolder", {"talvenor-cli", "list", ""}, {"game", "talvenor-backups"}},
         CompletionCase{"SetWritesOnlyIntoSaves", {"talvenor-cli", "set", ""}, kSaves},
         CompletionCase{"SetAssignmentsAreNoFiles", {"talvenor-cli", "set", "SV00D.E5S", ""}, {}},
         CompletionCase{"BackupsOfASave", {"talvenor-cli", "backups", ""}, kSaves},
-        CompletionCase{"CheckTakesSavesOneAfterAnother", {"talvenor-cli", "check", "SV00D.E5S", "SVCMN.E5S", ""},
-                       kSaves},
-        CompletionCase{"RestoreFromTheStatesKept", {"talvenor-cli", "restore", "SV00D.E5S", "--from", ""},
-                       {"1", "12", "first"}},
-        CompletionCase{"RestoreFromAfterAnEqualsSign", {"talvenor-cli", "restore", "SV00D.E5S", "--from", "=", "1"},
-                       {"1", "12"}},
+        CompletionCase{
+            "CheckTakesSavesOneAfterAnother", {"talvenor-cli", "check", "SV00D.E5S", "SVCMN.E5S", ""}, kSaves},
+        CompletionCase{
+            "RestoreFromTheStatesKept", {"talvenor-cli", "restore", "SV00D.E5S", "--from", ""}, {"1", "12", "first"}},
+        CompletionCase{
+            "RestoreFromAfterAnEqualsSign", {"talvenor-cli", "restore", "SV00D.E5S", "--from", "=", "1"}, {"1", "12"}},
         CompletionCase{"RestoreFromWithoutHistory", {"talvenor-cli", "restore", "SVCMN.E5S", "--from", ""}, {"first"}},
-        CompletionCase{"FileAfterFrom", {"talvenor-cli", "restore", "--from", "first", "SV0"},
-                       {"SV00D.E5S", "SV01S.E5S"}},
-        CompletionCase{"DiffStatesOfAFile", {"talvenor-cli", "diff", "SV00D.E5S", "SV00D.E5S@"},
+        CompletionCase{
+            "FileAfterFrom", {"talvenor-cli", "restore", "--from", "first", "SV0"}, {"SV00D.E5S", "SV01S.E5S"}},
+        CompletionCase{"DiffStatesOfAFile",
+                       {"talvenor-cli", "diff", "SV00D.E5S", "SV00D.E5S@"},
                        {"SV00D.E5S@1", "SV00D.E5S@12", "SV00D.E5S@first"}},
         CompletionCase{"DiffStatesInAFolder", {"talvenor-cli", "diff", "game/SVCMN.E5S@f"}, {"game/SVCMN.E5S@first"}},
         CompletionCase{"NothingAfterTheLastArgument", {"talvenor-cli", "restore", "SV00D.E5S", ""}, {}},
@@ -196,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"AfterDoubleDashDashesAreFiles", {"talvenor-cli", "export", "--", ""}, kSavesAndBackups}),
     [](const testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
 
-} // namespace
+}   // namespace

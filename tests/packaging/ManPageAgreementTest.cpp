@@ -45,27 +45,27 @@ TEST_P(HelpReading, FindsOptionsAndCommands)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HelpReading,
-    testing::Values(
-        HelpCase{"OptionLinesOfQtsParser",
-                 "Usage: tool [options] command\n"
-                 "Options:\n"
-                 "  -h, --help                   Shows this help.\n"
-                 "  --kind <slot|battle|common>  The kind of FILE, when its name does not tell\n"
-                 "                               it.\n",
-                 {"-h", "--help", "--kind"},
-                 {}},
-        HelpCase{"UsageLinesNameCommandsAndTheirOptions",
-                 "Usage:\n"
-                 "  tool list [DIR]\n"
-                 "  tool diff FILE OTHER [--kind slot|battle|common] [--json]\n"
-                 "  tool diff FILE@N\n"
-                 "  tool --version\n",
-                 {"--kind", "--json", "--version"},
-                 {"list", "diff"}},
-        HelpCase{"DashesInsideWordsAreNoOptions",
-                 "Shows read-only files of talvenor-cli (JSON \"-\" reads standard input); -- ends options.\n",
-                 {},
-                 {}}),
+    testing::Values(HelpCase{"OptionLinesOfQtsParser",
+                             "Usage: tool [options] command\n"
+                             "Options:\n"
+                             "  -h, --help                   Shows this help.\n"
+                             "  --kind <slot|battle|common>  The kind of FILE, when its name does not tell\n"
+                             "                               it.\n",
+                             {"-h", "--help", "--kind"},
+                             {}},
+                    HelpCase{"UsageLinesNameCommandsAndTheirOptions",
+                             "Usage:\n"
+                             "  tool list [DIR]\n"
+                             "  tool diff FILE OTHER [--kind slot|battle|common] [--json]\n"
+                             "  tool diff FILE@N\n"
+                             "  tool --version\n",
+                             {"--kind", "--json", "--version"},
+                             {"list", "diff"}},
+                    HelpCase{
+                        "DashesInsideWordsAreNoOptions",
+                        "Shows read-only files of talvenor-cli (JSON \"-\" reads standard input); -- ends options.\n",
+                        {},
+                        {}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.name; });
 
 TEST(HelpReading, KeepsEachCommandsOptionsAndAnOptionsValues)
@@ -187,4 +187,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, ManPageAgreesWithHelp,
                              return name;
                          });
 
-} // namespace
+}   // namespace

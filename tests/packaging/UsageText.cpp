@@ -37,7 +37,7 @@ QString Words(const QString& line)
     return text.trimmed();
 }
 
-} // namespace
+}   // namespace
 
 HelpUsage ParseHelp(const QString& help, const QString& program)
 {

@@ -10,10 +10,10 @@
 
 // What a --help text offers.
 struct HelpUsage {
-    QSet<QString> options;                      // "-h", "--help", "--kind", ...
-    QStringList commands;                       // in the order of the usage lines
-    QHash<QString, QSet<QString>> optionsOf;    // a command's usage lines' options
-    QHash<QString, QStringList> valuesOf;       // "--kind" -> {"slot", "battle", "common"}
+    QSet<QString> options;                     // "-h", "--help", "--kind", ...
+    QStringList commands;                      // in the order of the usage lines
+    QHash<QString, QSet<QString>> optionsOf;   // a command's usage lines' options
+    QHash<QString, QStringList> valuesOf;      // "--kind" -> {"slot", "battle", "common"}
 };
 
 // program: the name the usage lines start with ("talvenor-cli").
@@ -24,7 +24,7 @@ struct ManUsage {
     // The options of the synopsis, of the OPTIONS section and of the entries
     // of COMMANDS; not those named in passing (another program's, in an example).
     QSet<QString> options;
-    QStringList commands;    // the entries of the COMMANDS section
+    QStringList commands;   // the entries of the COMMANDS section
 };
 
 ManUsage ParseManPage(const QString& roff);

@@ -11,12 +11,10 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-constexpr QRgb Key = 0xFFF700FFu; // RGB(247, 0, 255), keyed out by the icon lists
+namespace {
+constexpr QRgb Key = 0xFFF700FFu;   // RGB(247, 0, 255), keyed out by the icon lists
 
-class ResourcesTest : public testing::Test
-{
+class ResourcesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { InitTalvenorResources(); }
 
@@ -30,8 +28,7 @@ protected:
 
 TEST_F(ResourcesTest, KeyedIconsHaveTheirSizeAKeyedBackgroundAndADrawing)
 {
-    struct SRange
-    {
+    struct SRange {
         int first;
         int count;
         int size;
@@ -61,8 +58,7 @@ TEST_F(ResourcesTest, IconsOfOneListAreAllDifferent)
          {std::pair{300, 87}, std::pair{400, 87}, std::pair{500, 17}, std::pair{520, 17}}) {
         QSet<QByteArray> seen;
         for (int id = first; id < first + count; ++id) {
-            const QImage image =
-                Load(QStringLiteral(":/bitmaps/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
+            const QImage image = Load(QStringLiteral(":/bitmaps/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
             const QByteArray bits(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
             EXPECT_FALSE(seen.contains(bits)) << "bitmap " << id << " repeats an earlier one";
             seen.insert(bits);
@@ -120,4 +116,4 @@ TEST_F(ResourcesTest, SoundCuesAreShortMono16BitPcm)
         EXPECT_LE(seconds, 0.4);
     }
 }
-} // namespace
+}   // namespace

@@ -136,7 +136,7 @@ QByteArray Bytes(const std::string& bytes)
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-} // namespace
+}   // namespace
 
 TEST(Cp949, EveryCodeDecodesAsTheSystemDoesAndEncodesBack)
 {

@@ -45,8 +45,8 @@ std::wstring LongName(const fs::path& path)
 
 Bytes ReadLong(const fs::path& path)
 {
-    const HANDLE file = CreateFileW(LongName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileW(LongName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {};
     Bytes bytes(1 << 20);
@@ -60,7 +60,7 @@ Bytes ReadLong(const fs::path& path)
 // Removes a tree std::filesystem cannot walk (its paths pass MAX_PATH).
 void RemoveLongTree(const fs::path& path)
 {
-    WIN32_FIND_DATAW entry {};
+    WIN32_FIND_DATAW entry{};
     const HANDLE find = FindFirstFileW((LongName(path) + L"\\*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
@@ -201,8 +201,8 @@ TEST_F(WindowsFiles, AReadOnlyFileIsRefusedAndKeptWhole)
 
 struct HeldCase {
     const char* test;
-    DWORD share;                    // how the other program opened the battle file
-    std::optional<bool> written;    // what Windows allows; nullopt: it may go either way
+    DWORD share;                   // how the other program opened the battle file
+    std::optional<bool> written;   // what Windows allows; nullopt: it may go either way
 };
 
 class HeldOpen : public WindowsFiles, public ::testing::WithParamInterface<HeldCase> {};
@@ -399,4 +399,4 @@ TEST_F(WindowsFiles, AnotherWriterOfTheFolderIsWaitedForThenRefused)
     EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
 }
 
-} // namespace
+}   // namespace

@@ -12,10 +12,7 @@
 class CQuitWhenShown : public QObject {
 public:
     // Owned by the window it watches.
-    explicit CQuitWhenShown(QWidget& window) : QObject(&window), m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
+    explicit CQuitWhenShown(QWidget& window) : QObject(&window), m_window(window) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

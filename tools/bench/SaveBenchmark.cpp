@@ -149,7 +149,7 @@ BenchFiles PrepareFolder(const fs::path& gameDir)
             largest = size;
             files.slot = (files.folder / SlotFileName(slot)).string();
             files.battle = fs::exists(gameDir / BattleFileName(slot)) ? (files.folder / BattleFileName(slot)).string()
-                                                                     : std::string();
+                                                                      : std::string();
         }
     }
     files.common = (files.folder / kCommonFileName).string();
@@ -159,7 +159,7 @@ BenchFiles PrepareFolder(const fs::path& gameDir)
     return files;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -185,9 +185,9 @@ int main(int argc, char** argv)
         if (g_files.slot.empty())
             throw std::runtime_error(gameDir.string() + ": no slot file to measure");
         std::cout << "Files: " << g_files.slot << " (" << fs::file_size(g_files.slot) << " bytes), "
-                  << (g_files.battle.empty() ? std::string("no battle file")
-                                             : g_files.battle + " (" + std::to_string(fs::file_size(g_files.battle))
-                                                   + " bytes)")
+                  << (g_files.battle.empty()
+                          ? std::string("no battle file")
+                          : g_files.battle + " (" + std::to_string(fs::file_size(g_files.battle)) + " bytes)")
                   << ", " << g_files.common << " (" << fs::file_size(g_files.common) << " bytes)\n";
         if (!once.empty()) {
             // KIND or KIND:N, N saves one after another: the first save of a

@@ -94,8 +94,7 @@ std::optional<double> TimeOneStart(const QString& program, const QStringList& ar
     }
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::printf("%s failed (%s, exit code %d):\n%s\n", qPrintable(program),
-                    finished ? "ended" : "did not end in time", process.exitCode(),
-                    process.readAll().constData());
+                    finished ? "ended" : "did not end in time", process.exitCode(), process.readAll().constData());
         return std::nullopt;
     }
     return ms;
@@ -118,8 +117,8 @@ bool RunStartup(const QString& gameDir, int runs)
 
     std::printf("Start-up, process start to exit after the first paint (QT_QPA_PLATFORM=%s, %d runs each, "
                 "window %dx%d)\n",
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "(default)" : qgetenv("QT_QPA_PLATFORM").constData(),
-                runs, size.width(), size.height());
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "(default)" : qgetenv("QT_QPA_PLATFORM").constData(), runs,
+                size.width(), size.height());
     std::fflush(stdout);
 
     // One untimed start each fills the disk cache.
@@ -195,8 +194,7 @@ bool TimeOneOpen(CMainFrame& frame, int slot, OpenTimes& times, QStringList& oth
     // Let the closed chooser go before the next run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    return SlotLoaded && frame.GetDocument().m_nSlot == slot
-           && theSlotFile.GetSlotFilePath() == SlotFileName(slot);
+    return SlotLoaded && frame.GetDocument().m_nSlot == slot && theSlotFile.GetSlotFilePath() == SlotFileName(slot);
 }
 
 bool RunOpen(const QString& gameDir, int runs)
@@ -247,8 +245,8 @@ bool RunOpen(const QString& gameDir, int runs)
                     times.fromTrigger.front(), Max(times.fromTrigger), median < kOpenTargetMs ? "met" : "MISSED");
         std::printf("    row click to refreshed     median %6.2f ms   first %6.2f   max %6.2f\n",
                     Median(times.fromClick), times.fromClick.front(), Max(times.fromClick));
-        std::printf("    repaint of the window      median %6.2f ms   first %6.2f   max %6.2f\n",
-                    Median(times.repaint), times.repaint.front(), Max(times.repaint));
+        std::printf("    repaint of the window      median %6.2f ms   first %6.2f   max %6.2f\n", Median(times.repaint),
+                    times.repaint.front(), Max(times.repaint));
         otherMessages.removeDuplicates();
         for (const QString& text : otherMessages)
             std::printf("    message shown during Open: %s\n", qPrintable(text));
@@ -258,7 +256,7 @@ bool RunOpen(const QString& gameDir, int runs)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -74,7 +74,10 @@ public:
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<std::uint32_t>(m_state >> 33);
     }
-    int Between(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint32_t>(high - low + 1)); }
+    int Between(int low, int high)
+    {
+        return low + static_cast<int>(Next() % static_cast<std::uint32_t>(high - low + 1));
+    }
     bool OneIn(int n) { return Between(1, n) == 1; }
     Bytes Fill(std::size_t size)
     {
@@ -120,20 +123,29 @@ struct SlotPlan {
 };
 
 // CP949 place texts of the demo campaign.
-constexpr std::string_view kHoroGateBattle = "\xC1\xA6\x31\x32\xC0\xE5\x20\xC8\xA3\xB7\xCE\xB0\xFC\x20\xC0\xFC\xC5\xF5\xC1\xD8\xBA\xF1";  // 제12장 호로관 전투준비 (22 bytes)
-constexpr std::string_view kSishuiPlain = "\xBB\xE7\xBC\xF6\xB0\xFC\x20\xBE\xD5\x20\xC6\xF2\xBF\xF8";  // 사수관 앞 평원
-constexpr std::string_view kYellowTurbans = "\xC1\xA6\x35\xC0\xE5\x20\xC8\xB2\xB0\xC7\xC0\xFB\x20\xC5\xE4\xB9\xFA";  // 제5장 황건적 토벌
-constexpr std::string_view kNearYingchuan = "\xBF\xB5\xC3\xB5\x20\xBA\xCE\xB1\xD9";  // 영천 부근
-constexpr std::string_view kXuzhouSiege = "\xC1\xA6\x38\xC0\xE5\x20\xBC\xAD\xC1\xD6\x20\xB0\xF8\xB9\xE6\xC0\xFC";  // 제8장 서주 공방전
-constexpr std::string_view kXiapi = "\xC7\xCF\xBA\xF1\xBC\xBA";  // 하비성
-constexpr std::string_view kRedCliffs = "\xC1\xA6\x31\x35\xC0\xE5\x20\xC0\xFB\xBA\xAE";  // 제15장 적벽
-constexpr std::string_view kJingzhouCampaign = "\xC0\xFB\xBA\xAE\xB4\xEB\xC0\xFC\x20\xC8\xC4\x20\xC7\xFC\xC1\xD6\x20\xC6\xF2\xC1\xA4\xC0\xFC";  // 적벽대전 후 형주 평정전 (23 bytes)
-constexpr std::string_view kGuandu = "\xC1\xA6\x39\xC0\xE5\x20\xB0\xFC\xB5\xB5";  // 제9장 관도
-constexpr std::string_view kBaimaFord = "\xB9\xE9\xB8\xB6\x20\xB3\xAA\xB7\xE7";  // 백마 나루
-constexpr std::string_view kHanzhong = "\xC1\xA6\x32\x30\xC0\xE5\x20\xC7\xD1\xC1\xDF\x20\xB0\xF8\xB7\xAB";  // 제20장 한중 공략
-constexpr std::string_view kMountDingjun = "\xC1\xA4\xB1\xBA\xBB\xEA";  // 정군산
-constexpr std::string_view kLuoyang = "\xC1\xA6\x33\xC0\xE5\x20\xB3\xAB\xBE\xE7";  // 제3장 낙양
-constexpr std::string_view kInsideCapital = "\xB5\xB5\xBC\xBA\x20\xBE\xC8";  // 도성 안
+constexpr std::string_view kHoroGateBattle =
+    "\xC1\xA6\x31\x32\xC0\xE5\x20\xC8\xA3\xB7\xCE\xB0\xFC\x20\xC0\xFC\xC5\xF5\xC1\xD8\xBA\xF1";   // 제12장 호로관
+                                                                                                  // 전투준비 (22 bytes)
+constexpr std::string_view kSishuiPlain =
+    "\xBB\xE7\xBC\xF6\xB0\xFC\x20\xBE\xD5\x20\xC6\xF2\xBF\xF8";   // 사수관 앞 평원
+constexpr std::string_view kYellowTurbans =
+    "\xC1\xA6\x35\xC0\xE5\x20\xC8\xB2\xB0\xC7\xC0\xFB\x20\xC5\xE4\xB9\xFA";           // 제5장 황건적 토벌
+constexpr std::string_view kNearYingchuan = "\xBF\xB5\xC3\xB5\x20\xBA\xCE\xB1\xD9";   // 영천 부근
+constexpr std::string_view kXuzhouSiege =
+    "\xC1\xA6\x38\xC0\xE5\x20\xBC\xAD\xC1\xD6\x20\xB0\xF8\xB9\xE6\xC0\xFC";               // 제8장 서주 공방전
+constexpr std::string_view kXiapi = "\xC7\xCF\xBA\xF1\xBC\xBA";                           // 하비성
+constexpr std::string_view kRedCliffs = "\xC1\xA6\x31\x35\xC0\xE5\x20\xC0\xFB\xBA\xAE";   // 제15장 적벽
+constexpr std::string_view kJingzhouCampaign =
+    "\xC0\xFB\xBA\xAE\xB4\xEB\xC0\xFC\x20\xC8\xC4\x20\xC7\xFC\xC1\xD6\x20\xC6\xF2\xC1\xA4\xC0\xFC";   // 적벽대전 후
+                                                                                                      // 형주 평정전 (23
+                                                                                                      // bytes)
+constexpr std::string_view kGuandu = "\xC1\xA6\x39\xC0\xE5\x20\xB0\xFC\xB5\xB5";   // 제9장 관도
+constexpr std::string_view kBaimaFord = "\xB9\xE9\xB8\xB6\x20\xB3\xAA\xB7\xE7";    // 백마 나루
+constexpr std::string_view kHanzhong =
+    "\xC1\xA6\x32\x30\xC0\xE5\x20\xC7\xD1\xC1\xDF\x20\xB0\xF8\xB7\xAB";             // 제20장 한중 공략
+constexpr std::string_view kMountDingjun = "\xC1\xA4\xB1\xBA\xBB\xEA";              // 정군산
+constexpr std::string_view kLuoyang = "\xC1\xA6\x33\xC0\xE5\x20\xB3\xAB\xBE\xE7";   // 제3장 낙양
+constexpr std::string_view kInsideCapital = "\xB5\xB5\xBC\xBA\x20\xBE\xC8";         // 도성 안
 
 constexpr SlotPlan kSlots[] = {
     {0, kSlotHeadSize, 35, 0, kHoroGateBattle, kSishuiPlain},
@@ -184,17 +196,17 @@ void LayOutWarehouse(Bytes& bytes, CDemoRandom& random, bool full)
         SetWarehouseSlot(bytes, i, full ? RandomWarehouseItem(random) : ItemSlot{});
     if (full)
         return;
-    SetWarehouseSlot(bytes, 0, Item(0, 3, 255));      // 단검 at its level cap
-    SetWarehouseSlot(bytes, 1, Item(25, 5, 40));      // 청룡언월도
-    SetWarehouseSlot(bytes, 3, Item(82, 255, 255));   // 옥새
-    SetWarehouseSlot(bytes, 4, Item(255, 7, 9));      // empty code, leftover bytes
-    SetWarehouseSlot(bytes, 6, Item(120, 1, 2));      // no such item: not listed
-    SetWarehouseSlot(bytes, 7, Item(40, 2, 99));      // 철갑옷
-    SetWarehouseSlot(bytes, 9, Item(53, 255, 255));   // 가죽방패
-    SetWarehouseSlot(bytes, 17, Item(62, 255, 255));  // 적토마
-    SetWarehouseSlot(bytes, 30, Item(21, 9, 255));    // 자웅일대검 at its cap
-    SetWarehouseSlot(bytes, 31, Item(20, 1, 0));      // "철보검 "
-    SetWarehouseSlot(bytes, 50, Item(86, 255, 255));  // 백호보옥
+    SetWarehouseSlot(bytes, 0, Item(0, 3, 255));       // 단검 at its level cap
+    SetWarehouseSlot(bytes, 1, Item(25, 5, 40));       // 청룡언월도
+    SetWarehouseSlot(bytes, 3, Item(82, 255, 255));    // 옥새
+    SetWarehouseSlot(bytes, 4, Item(255, 7, 9));       // empty code, leftover bytes
+    SetWarehouseSlot(bytes, 6, Item(120, 1, 2));       // no such item: not listed
+    SetWarehouseSlot(bytes, 7, Item(40, 2, 99));       // 철갑옷
+    SetWarehouseSlot(bytes, 9, Item(53, 255, 255));    // 가죽방패
+    SetWarehouseSlot(bytes, 17, Item(62, 255, 255));   // 적토마
+    SetWarehouseSlot(bytes, 30, Item(21, 9, 255));     // 자웅일대검 at its cap
+    SetWarehouseSlot(bytes, 31, Item(20, 1, 0));       // "철보검 "
+    SetWarehouseSlot(bytes, 50, Item(86, 255, 255));   // 백호보옥
     for (int i = 60; i < 120; ++i)
         if (random.OneIn(2))
             SetWarehouseSlot(bytes, i, RandomWarehouseItem(random));
@@ -216,7 +228,8 @@ void FillOfficer(CSaveFile& file, int i, CDemoRandom& random)
     file.SetOfficerEquipment(i, 0, Item(weapon, random.Between(1, 12), random.Between(0, 99)).Packed());
     file.SetOfficerEquipment(i, 1, Item(armour, random.Between(1, 12), random.Between(0, 99)).Packed());
     file.SetOfficerEquipment(
-        i, 2, (random.OneIn(2) ? Item(random.Between(kFirstAccessoryCode, kItemCount - 1), 255, 255) : ItemSlot{}).Packed());
+        i, 2,
+        (random.OneIn(2) ? Item(random.Between(kFirstAccessoryCode, kItemCount - 1), 255, 255) : ItemSlot{}).Packed());
 }
 
 void FillOfficers(CSaveFile& file, CDemoRandom& random)
@@ -349,8 +362,8 @@ bool WriteBattleUnderWay(const fs::path& dir, const CSaveFile& slot)
         plan.units.push_back({k++, id});   // records 30..34: ids of 200 and above are not listed
     plan.units.push_back({35, 12});        // a second record of unit 12 (the first is record 5)
     plan.units.push_back({60, 30});
-    plan.units.push_back({119, 31});       // the last record the unit dialog lists
-    plan.units.push_back({120, 32});       // records 120..149 only enter the unit index
+    plan.units.push_back({119, 31});   // the last record the unit dialog lists
+    plan.units.push_back({120, 32});   // records 120..149 only enter the unit index
     plan.units.push_back({135, 45});
     plan.units.push_back({149, 0});
 
@@ -439,7 +452,7 @@ bool WriteGameFolder(const fs::path& dir)
     return WriteShortSlotFile(dir) && WriteCommonFile(dir);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

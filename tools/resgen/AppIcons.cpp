@@ -7,8 +7,13 @@ QImage DrawAppIcon(int pixelSize)
 {
     CIconCanvas c(pixelSize);
     Shape::Spear(c, Mat::Wood, Mat::Iron, 36, 3, QColor(214, 48, 44));
-    Shape::Sword(c, {.blade = Mat::Silver, .guard = Mat::Gold, .grip = Mat::Navy, .length = 33, .halfWidth = 2.5,
-                     .hilt = {28, 29}, .tip = {4, 5}});
+    Shape::Sword(c, {.blade = Mat::Silver,
+                     .guard = Mat::Gold,
+                     .grip = Mat::Navy,
+                     .length = 33,
+                     .halfWidth = 2.5,
+                     .hilt = {28, 29},
+                     .tip = {4, 5}});
     c.Ellipse(16, 20, 7.5, 7.5, Mat::Gold.dark);
     c.Ellipse(16, 20, 6.5, 6.5, Mat::Gold.base);
     c.Ellipse(16, 20, 5, 5, Mat::Red.base);

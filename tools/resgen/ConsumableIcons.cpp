@@ -1,8 +1,7 @@
 #include "IconCanvas.h"
 #include "ItemIcons.h"
 
-namespace
-{
+namespace {
 void Beans(CIconCanvas& c)
 {
     const SMaterial bean{{150, 168, 70}, {96, 110, 40}, {200, 214, 120}};
@@ -143,29 +142,63 @@ void Fruit(CIconCanvas& c, const SMaterial& skin)
     c.Ellipse(15, 17.5, 8.5, 8, skin.base);
     c.Ellipse(11, 14, 2.8, 2.2, skin.light);
 }
-} // namespace
+}   // namespace
 
 QImage DrawConsumableIcon(int number, int pixelSize)
 {
     CIconCanvas c(pixelSize);
     switch (number) {
-    case 0: Beans(c); break;
-    case 1: RiceBowl(c); break;
-    case 2: Peach(c); break;
-    case 3: Flask(c); break;
-    case 4: WineJar(c); break;
-    case 5: Gourd(c, Mat::Green, Mat::Red); break;          // antidote
-    case 6: Pills(c, Mat::Yellow); break;                   // awakening pills
-    case 7: OintmentJar(c); break;                          // salve
-    case 8: PowderPacket(c); break;                         // powder in folded paper
-    case 9: Gourd(c, Mat::Red, Mat::Gold); break;           // cure-all
-    case 10: Ginseng(c); break;
-    case 11: Fruit(c, Mat::Red); break;                     // strength
-    case 12: Fruit(c, Mat::Blue); break;                    // intellect
-    case 13: Fruit(c, Mat::Purple); break;                  // command
-    case 14: Fruit(c, Mat::Green); break;                   // agility
-    case 15: Fruit(c, Mat::Yellow); break;                  // luck
-    case 16: Fruit(c, Mat::Orange); break;                  // experience
+    case 0:
+        Beans(c);
+        break;
+    case 1:
+        RiceBowl(c);
+        break;
+    case 2:
+        Peach(c);
+        break;
+    case 3:
+        Flask(c);
+        break;
+    case 4:
+        WineJar(c);
+        break;
+    case 5:
+        Gourd(c, Mat::Green, Mat::Red);
+        break;   // antidote
+    case 6:
+        Pills(c, Mat::Yellow);
+        break;   // awakening pills
+    case 7:
+        OintmentJar(c);
+        break;   // salve
+    case 8:
+        PowderPacket(c);
+        break;   // powder in folded paper
+    case 9:
+        Gourd(c, Mat::Red, Mat::Gold);
+        break;   // cure-all
+    case 10:
+        Ginseng(c);
+        break;
+    case 11:
+        Fruit(c, Mat::Red);
+        break;   // strength
+    case 12:
+        Fruit(c, Mat::Blue);
+        break;   // intellect
+    case 13:
+        Fruit(c, Mat::Purple);
+        break;   // command
+    case 14:
+        Fruit(c, Mat::Green);
+        break;   // agility
+    case 15:
+        Fruit(c, Mat::Yellow);
+        break;   // luck
+    case 16:
+        Fruit(c, Mat::Orange);
+        break;   // experience
     }
     return c.Finish(true);
 }

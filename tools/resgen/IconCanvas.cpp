@@ -5,8 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
+namespace {
 const QColor OutlineInk{26, 18, 24};
 
 QColor Mix(const QColor& a, const QColor& b, double t)
@@ -15,10 +14,9 @@ QColor Mix(const QColor& a, const QColor& b, double t)
                            int(std::lround(a.green() + (b.green() - a.green()) * t)),
                            int(std::lround(a.blue() + (b.blue() - a.blue()) * t)));
 }
-} // namespace
+}   // namespace
 
-CIconCanvas::CIconCanvas(int pixelSize)
-    : m_size(pixelSize), m_image(pixelSize, pixelSize, QImage::Format_ARGB32)
+CIconCanvas::CIconCanvas(int pixelSize) : m_size(pixelSize), m_image(pixelSize, pixelSize, QImage::Format_ARGB32)
 {
     m_image.fill(Qt::transparent);
     m_painter.begin(&m_image);
@@ -113,8 +111,14 @@ void CIconCanvas::TreasureMark(qreal cx, qreal cy)
     // A four-pointed star; on small icons it shrinks to a plus of single pixels.
     const qreal arm = IsSmall() ? 3 : 4;
     const qreal w = IsSmall() ? 1 : 1;
-    Poly({{cx - arm, cy}, {cx - w, cy - w}, {cx, cy - arm}, {cx + w, cy - w},
-          {cx + arm, cy}, {cx + w, cy + w}, {cx, cy + arm}, {cx - w, cy + w}},
+    Poly({{cx - arm, cy},
+          {cx - w, cy - w},
+          {cx, cy - arm},
+          {cx + w, cy - w},
+          {cx + arm, cy},
+          {cx + w, cy + w},
+          {cx, cy + arm},
+          {cx - w, cy + w}},
          Mat::Gold.base);
     Rect(cx - 1, cy - 1, 2, 2, Mat::Gold.light);
 }
@@ -127,9 +131,7 @@ QImage CIconCanvas::Finish(bool keyed)
     // a dark ink tinted by that neighbour.
     const int n = m_size;
     std::vector<QRgb> outline(size_t(n) * n, 0);
-    auto opaque = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < n && y < n && qAlpha(m_image.pixel(x, y)) != 0;
-    };
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && qAlpha(m_image.pixel(x, y)) != 0; };
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             if (opaque(x, y))

@@ -16,8 +16,7 @@
 //
 // An optional axis lets long things (blades, shafts) be drawn as if upright:
 // At(along, across) maps a point measured along the axis and across it.
-class CIconCanvas
-{
+class CIconCanvas {
 public:
     explicit CIconCanvas(int pixelSize);
 

@@ -3,8 +3,7 @@
 #include "IconCanvas.h"
 #include "ItemShapes.h"
 
-namespace
-{
+namespace {
 using namespace Shape;
 
 const QColor TasselRed{214, 48, 44};
@@ -12,8 +11,8 @@ const QColor TasselRed{214, 48, 44};
 // The treasures (the catalogue's 50 codes) carry a gold sparkle.
 bool IsTreasureCode(int code)
 {
-    return (code >= 21 && code <= 37) || (code >= 44 && code <= 52) || code == 55 || code == 56 ||
-           (code >= 59 && code <= 63) || code == 66 || code == 69 || (code >= 72 && code <= 86);
+    return (code >= 21 && code <= 37) || (code >= 44 && code <= 52) || code == 55 || code == 56
+           || (code >= 59 && code <= 63) || code == 66 || code == 69 || (code >= 72 && code <= 86);
 }
 
 // Where the sparkle goes when the default corner (top left) is taken.
@@ -54,9 +53,14 @@ void DrawWeapon(CIconCanvas& c, int code)
 {
     const SMaterial& gold = Mat::Gold;
     switch (code) {
-    case 0: // short sword: a short blade, centred
-        Sword(c, {.blade = Mat::Iron, .guard = Mat::Copper, .grip = Mat::Leather, .length = 26, .halfWidth = 2,
-                  .hilt = {7, 25}, .tip = {25, 7}});
+    case 0:   // short sword: a short blade, centred
+        Sword(c, {.blade = Mat::Iron,
+                  .guard = Mat::Copper,
+                  .grip = Mat::Leather,
+                  .length = 26,
+                  .halfWidth = 2,
+                  .hilt = {7, 25},
+                  .tip = {25, 7}});
         break;
     case 1:
         Sword(c, {.blade = Mat::Iron, .guard = Mat::Iron, .grip = Mat::Leather, .length = 34, .halfWidth = 2.5});
@@ -118,11 +122,21 @@ void DrawWeapon(CIconCanvas& c, int code)
     case 20:
         Sabre(c, Mat::Iron, Mat::Iron, 3.5, true);
         break;
-    case 21: { // a pair of swords, crossed
-        const SSword male{.blade = Mat::Iron, .guard = gold, .grip = Mat::Navy, .length = 32, .halfWidth = 2,
-                          .hilt = {5, 28}, .tip = {28, 5}};
-        const SSword female{.blade = Mat::Silver, .guard = gold, .grip = Mat::Red, .length = 32, .halfWidth = 2,
-                            .hilt = {27, 28}, .tip = {4, 5}};
+    case 21: {   // a pair of swords, crossed
+        const SSword male{.blade = Mat::Iron,
+                          .guard = gold,
+                          .grip = Mat::Navy,
+                          .length = 32,
+                          .halfWidth = 2,
+                          .hilt = {5, 28},
+                          .tip = {28, 5}};
+        const SSword female{.blade = Mat::Silver,
+                            .guard = gold,
+                            .grip = Mat::Red,
+                            .length = 32,
+                            .halfWidth = 2,
+                            .hilt = {27, 28},
+                            .tip = {4, 5}};
         Sword(c, female);
         Sword(c, male);
         break;
@@ -356,7 +370,7 @@ void DrawAuxiliary(CIconCanvas& c, int code)
         break;
     }
 }
-} // namespace
+}   // namespace
 
 QImage DrawItemIcon(int code, int pixelSize)
 {

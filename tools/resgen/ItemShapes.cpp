@@ -3,10 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-namespace Shape
-{
-namespace
-{
+namespace Shape {
+namespace {
 const QColor StringColour{236, 230, 206};
 const QColor Ink{36, 28, 30};
 
@@ -26,7 +24,7 @@ qreal CentredShaft(CIconCanvas& c, qreal length)
     c.SetAxis(DiagonalLow, DiagonalHigh);
     return (c.AxisLength() - length) / 2;
 }
-} // namespace
+}   // namespace
 
 void Sword(CIconCanvas& c, const SSword& s)
 {
@@ -45,8 +43,7 @@ void Sword(CIconCanvas& c, const SSword& s)
     c.AxisPoly({{10, -hw}, {L - tipLength, -hw}, {L, 0}, {L - tipLength, hw}, {10, hw}}, s.blade.base);
     c.AxisPoly({{10, -hw}, {L - tipLength, -hw}, {L, 0}, {10, 0}}, s.blade.light);
     if (!c.IsSmall())
-        c.AxisPoly({{10, hw * 0.5}, {L - tipLength, hw * 0.5}, {L, 0}, {L - tipLength, hw}, {10, hw}},
-                   s.blade.dark);
+        c.AxisPoly({{10, hw * 0.5}, {L - tipLength, hw * 0.5}, {L, 0}, {L - tipLength, hw}, {10, hw}}, s.blade.dark);
 }
 
 void SwordStars(CIconCanvas& c, const SSword& s, int count, const QColor& colour)
@@ -72,13 +69,16 @@ void Sabre(CIconCanvas& c, const SMaterial& blade, const SMaterial& guard, qreal
     }
     c.AxisBand(2.5, 9, 1.5, Mat::Wood.dark);
     c.AxisBand(9, 11, 4, guard.base);
-    c.AxisPoly({{11, -1.5}, {L - 1, -2.5}, {L - 4, breadth * 0.8}, {L - 9, breadth}, {18, breadth * 0.8},
-                {11, 1.8}},
+    c.AxisPoly({{11, -1.5}, {L - 1, -2.5}, {L - 4, breadth * 0.8}, {L - 9, breadth}, {18, breadth * 0.8}, {11, 1.8}},
                blade.base);
     c.AxisPoly({{11, -1.5}, {L - 1, -2.5}, {L - 5, -0.3}, {11, 0}}, blade.light);
     if (!c.IsSmall())
-        c.AxisPoly({{L - 4, breadth * 0.8}, {L - 9, breadth}, {18, breadth * 0.8}, {18, breadth * 0.8 - 1},
-                    {L - 9, breadth - 1}, {L - 4.5, breadth * 0.8 - 1}},
+        c.AxisPoly({{L - 4, breadth * 0.8},
+                    {L - 9, breadth},
+                    {18, breadth * 0.8},
+                    {18, breadth * 0.8 - 1},
+                    {L - 9, breadth - 1},
+                    {L - 4.5, breadth * 0.8 - 1}},
                    blade.dark);
 }
 
@@ -106,9 +106,9 @@ void Glaive(CIconCanvas& c, const SMaterial& shaft, const SMaterial& blade, cons
     c.AxisBand(L - 36, L - 12, 1.3, shaft.base);
     c.AxisBand(L - 36, L - 34, 1.7, accent.dark);
     c.AxisPoly({{L - 9, -1.5}, {L - 8, -4.5}, {L - 6, -1.5}}, blade.dark);
-    c.AxisPoly({{L - 12, -1.5}, {L - 2, -2}, {L, -3.5}, {L - 1, 1}, {L - 3, 4.5}, {L - 7, 6.5}, {L - 11, 5.5},
-                {L - 12, 2}},
-               blade.base);
+    c.AxisPoly(
+        {{L - 12, -1.5}, {L - 2, -2}, {L, -3.5}, {L - 1, 1}, {L - 3, 4.5}, {L - 7, 6.5}, {L - 11, 5.5}, {L - 12, 2}},
+        blade.base);
     c.AxisPoly({{L - 12, -1.5}, {L - 2, -2}, {L, -3.5}, {L - 1.5, 0.5}, {L - 11, 0.5}}, blade.light);
     c.AxisPoly({{L - 14, -2.5}, {L - 11, -2.5}, {L - 10, 3}, {L - 12, 4.5}, {L - 14, 2.5}}, accent.base);
     if (!c.IsSmall())
@@ -124,12 +124,23 @@ void SnakeSpear(CIconCanvas& c, const SMaterial& shaft, const SMaterial& head, c
     c.AxisPoly({{h0 - 1.5, -1.5}, {h0 - 5, -3.5}, {h0 - 6.5, 0}, {h0 - 5, 3.5}, {h0 - 1.5, 1.5}}, tassel);
     c.AxisBand(h0 - 1.5, h0 + 0.5, 1.9, Mat::Gold.base);
     // The blade winds like a snake: its two edges wave out of step.
-    c.AxisPoly({{h0, -1.2}, {h0 + 2, -3}, {h0 + 4, -0.8}, {h0 + 6, -3}, {h0 + 8, -0.8}, {h0 + 10, -2.2}, {L, 0},
-                {h0 + 9, 2.6}, {h0 + 7, 0.8}, {h0 + 5, 3}, {h0 + 3, 0.8}, {h0 + 1, 3}, {h0, 1.2}},
+    c.AxisPoly({{h0, -1.2},
+                {h0 + 2, -3},
+                {h0 + 4, -0.8},
+                {h0 + 6, -3},
+                {h0 + 8, -0.8},
+                {h0 + 10, -2.2},
+                {L, 0},
+                {h0 + 9, 2.6},
+                {h0 + 7, 0.8},
+                {h0 + 5, 3},
+                {h0 + 3, 0.8},
+                {h0 + 1, 3},
+                {h0, 1.2}},
                head.base);
-    c.AxisPoly({{h0, -1.2}, {h0 + 2, -3}, {h0 + 4, -0.8}, {h0 + 6, -3}, {h0 + 8, -0.8}, {h0 + 10, -2.2}, {L, 0},
-                {h0, 0}},
-               head.light);
+    c.AxisPoly(
+        {{h0, -1.2}, {h0 + 2, -3}, {h0 + 4, -0.8}, {h0 + 6, -3}, {h0 + 8, -0.8}, {h0 + 10, -2.2}, {L, 0}, {h0, 0}},
+        head.light);
 }
 
 void Halberd(CIconCanvas& c, const SMaterial& shaft, const SMaterial& head, const SMaterial& accent)
@@ -140,16 +151,20 @@ void Halberd(CIconCanvas& c, const SMaterial& shaft, const SMaterial& head, cons
     c.AxisBand(L - 36, L - 34, 1.6, accent.dark);
     c.AxisPoly({{h0 - 1, -1.5}, {h0 - 4.5, -3.5}, {h0 - 6, 0}, {h0 - 4.5, 3.5}, {h0 - 1, 1.5}}, Mat::Red.base);
     for (qreal side : {-1.0, 1.0})
-        c.AxisPoly({{h0 + 1, side * 1}, {h0 + 0.5, side * 4}, {h0 + 2.5, side * 6.8}, {h0 + 6, side * 7.2},
-                    {h0 + 4.5, side * 5}, {h0 + 3.5, side * 2.5}, {h0 + 4, side * 1}},
+        c.AxisPoly({{h0 + 1, side * 1},
+                    {h0 + 0.5, side * 4},
+                    {h0 + 2.5, side * 6.8},
+                    {h0 + 6, side * 7.2},
+                    {h0 + 4.5, side * 5},
+                    {h0 + 3.5, side * 2.5},
+                    {h0 + 4, side * 1}},
                    side < 0 ? head.light : head.base);
     c.AxisBand(h0 - 1, h0 + 1.5, 2, accent.base);
     c.AxisPoly({{h0 + 1.5, -1.5}, {L - 3, -1.8}, {L, 0}, {L - 3, 1.8}, {h0 + 1.5, 1.5}}, head.base);
     c.AxisPoly({{h0 + 1.5, -1.5}, {L - 3, -1.8}, {L, 0}, {h0 + 1.5, 0}}, head.light);
 }
 
-void Bow(CIconCanvas& c, const SMaterial& limb, const SMaterial& grip, qreal reach, qreal limbWidth,
-         const QColor* tips)
+void Bow(CIconCanvas& c, const SMaterial& limb, const SMaterial& grip, qreal reach, qreal limbWidth, const QColor* tips)
 {
     const qreal stringX = 23;
     const QPointF top(stringX, 16 - reach);
@@ -161,8 +176,7 @@ void Bow(CIconCanvas& c, const SMaterial& limb, const SMaterial& grip, qreal rea
     // An arrow on the string makes the bow read at a glance.
     c.Line({apex - 4, 16}, {stringX + 1, 16}, 1.2, Mat::Wood.light);
     c.Poly({{apex - 7, 16}, {apex - 3.5, 13.5}, {apex - 3.5, 18.5}}, Mat::Iron.base);
-    c.Poly({{stringX + 1, 16}, {stringX + 4, 13.5}, {stringX + 5, 13.5}, {stringX + 5, 18.5},
-            {stringX + 4, 18.5}},
+    c.Poly({{stringX + 1, 16}, {stringX + 4, 13.5}, {stringX + 5, 13.5}, {stringX + 5, 18.5}, {stringX + 4, 18.5}},
            Mat::Cotton.base);
 
     c.Line(top, bottom, 0.9, StringColour);
@@ -237,8 +251,7 @@ void FoldingFan(CIconCanvas& c, const SMaterial& paper, const SMaterial& ribs, b
     c.Poly({pivot, Polar(pivot, inner + 0.5, 0), Polar(pivot, inner + 0.5, 45), Polar(pivot, inner + 0.5, 90)},
            ribs.base);
     for (int i = 1; i < panels; ++i)
-        c.Line(Polar(pivot, inner, spread * i / panels), Polar(pivot, outer, spread * i / panels), 0.8,
-               paper.dark);
+        c.Line(Polar(pivot, inner, spread * i / panels), Polar(pivot, outer, spread * i / panels), 0.8, paper.dark);
     if (flames) {
         for (qreal a : {22.0, 45.0, 68.0}) {
             const QPointF base = Polar(pivot, 14, a);
@@ -419,7 +432,17 @@ void Shield(CIconCanvas& c, const SMaterial& face, const SMaterial& rim, EShield
 
 void Horse(CIconCanvas& c, const SHorse& h)
 {
-    c.Poly({{20, 5}, {12, 8}, {6, 13}, {3, 18}, {4, 21}, {10, 22}, {15, 18}, {17, 23}, {17, 30}, {28, 30}, {27, 19},
+    c.Poly({{20, 5},
+            {12, 8},
+            {6, 13},
+            {3, 18},
+            {4, 21},
+            {10, 22},
+            {15, 18},
+            {17, 23},
+            {17, 30},
+            {28, 30},
+            {27, 19},
             {24, 9}},
            h.coat.base);
     c.Poly({{17, 7}, {19, 1}, {22, 6}}, h.coat.base);
@@ -633,4 +656,4 @@ void Orb(CIconCanvas& c, const SMaterial& gem)
     if (!c.IsSmall())
         c.Rect(11, 10, 1.5, 1.5, Qt::white);
 }
-} // namespace Shape
+}   // namespace Shape

@@ -4,15 +4,13 @@
 
 // The shared colours of the generated art. A material has a base tone, a
 // shadow and a highlight, so every icon shades the same way.
-struct SMaterial
-{
+struct SMaterial {
     QColor base;
     QColor dark;
     QColor light;
 };
 
-namespace Mat
-{
+namespace Mat {
 inline const SMaterial Wood{{156, 104, 54}, {104, 64, 30}, {200, 150, 90}};
 inline const SMaterial Bamboo{{196, 188, 96}, {132, 128, 52}, {232, 228, 150}};
 inline const SMaterial Leather{{168, 98, 56}, {112, 60, 32}, {210, 142, 92}};
@@ -35,7 +33,7 @@ inline const SMaterial Orange{{236, 124, 36}, {170, 70, 20}, {255, 190, 100}};
 inline const SMaterial Pink{{240, 140, 150}, {196, 80, 100}, {255, 206, 196}};
 inline const SMaterial Yellow{{236, 206, 60}, {176, 140, 26}, {255, 242, 150}};
 inline const SMaterial Cream{{240, 228, 190}, {190, 172, 128}, {255, 250, 226}};
-} // namespace Mat
+}   // namespace Mat
 
 // The colour the icon lists key out as transparent.
 inline const QColor TransparentKey{247, 0, 255};

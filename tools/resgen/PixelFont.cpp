@@ -2,10 +2,8 @@
 
 #include <QPainter>
 
-namespace
-{
-struct SGlyph
-{
+namespace {
+struct SGlyph {
     char letter;
     const char* rows[7];
 };
@@ -28,7 +26,7 @@ const SGlyph* Find(QChar c)
             return &g;
     return nullptr;
 }
-} // namespace
+}   // namespace
 
 int PixelTextWidth(const QString& text, int scale, int spacing)
 {

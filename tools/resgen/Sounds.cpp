@@ -8,8 +8,7 @@
 #include <numbers>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int SampleRate = 22050;
 constexpr double TwoPi = 2 * std::numbers::pi;
 
@@ -79,24 +78,32 @@ QByteArray ToWave(Samples samples)
     }
 
     QByteArray wave;
-    auto u32 = [&wave](uint32_t v) { char b[4]; qToLittleEndian(v, b); wave.append(b, 4); };
-    auto u16 = [&wave](uint16_t v) { char b[2]; qToLittleEndian(v, b); wave.append(b, 2); };
+    auto u32 = [&wave](uint32_t v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wave.append(b, 4);
+    };
+    auto u16 = [&wave](uint16_t v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wave.append(b, 2);
+    };
     wave.append("RIFF");
     u32(uint32_t(36 + data.size()));
     wave.append("WAVEfmt ");
     u32(16);
-    u16(1);              // PCM
-    u16(1);              // mono
+    u16(1);   // PCM
+    u16(1);   // mono
     u32(SampleRate);
-    u32(SampleRate * 2); // bytes per second
-    u16(2);              // bytes per frame
-    u16(16);             // bits per sample
+    u32(SampleRate * 2);   // bytes per second
+    u16(2);                // bytes per frame
+    u16(16);               // bits per sample
     wave.append("data");
     u32(uint32_t(data.size()));
     wave.append(data);
     return wave;
 }
-} // namespace
+}   // namespace
 
 QByteArray SynthesiseCue(int id)
 {
@@ -116,7 +123,7 @@ QByteArray SynthesiseCue(int id)
         AddWhoosh(s, 0, 0.17, 0.55);
         AddTone(s, 0.13, 420, 170, 0.38, 0.025, {{1, 1.0}});
         break;
-    default: // 158
+    default:   // 158
         s = Silence(0.15);
         AddTone(s, 0, 520, 400, 0.32, 0.035, {{1, 1.0}, {3, 0.15}});
         break;

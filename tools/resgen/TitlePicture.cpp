@@ -9,8 +9,7 @@
 #include <cmath>
 #include <functional>
 
-namespace
-{
+namespace {
 // Painted at half size, then doubled; the doubled width is cut to 343.
 constexpr int W = 172;
 constexpr int H = 132;
@@ -53,8 +52,7 @@ QColor SkyAt(double t)
 }
 
 // A ridge line: fills every column from its height down to `bottom`.
-void Ridge(QImage& img, const std::function<double(int)>& heightAt, int bottom, const QColor& fill,
-           const QColor& edge)
+void Ridge(QImage& img, const std::function<double(int)>& heightAt, int bottom, const QColor& fill, const QColor& edge)
 {
     for (int x = 0; x < W; ++x) {
         const int top = std::max(0, int(std::lround(heightAt(x))));
@@ -91,11 +89,10 @@ void Sky(QImage& img, QPainter& p)
 
 void Hills(QImage& img)
 {
-    Ridge(img,
-          [](int x) { return 66 + 9 * std::sin(x * 0.07) + 5 * std::sin(x * 0.19 + 1) + 2 * std::sin(x * 0.53); },
+    Ridge(img, [](int x) { return 66 + 9 * std::sin(x * 0.07) + 5 * std::sin(x * 0.19 + 1) + 2 * std::sin(x * 0.53); },
           110, {134, 112, 172}, {170, 146, 196});
-    Ridge(img, [](int x) { return 80 + 5 * std::sin(x * 0.05 + 2) + 3 * std::sin(x * 0.13) + std::sin(x * 0.4); },
-          110, {92, 92, 146}, {120, 118, 168});
+    Ridge(img, [](int x) { return 80 + 5 * std::sin(x * 0.05 + 2) + 3 * std::sin(x * 0.13) + std::sin(x * 0.4); }, 110,
+          {92, 92, 146}, {120, 118, 168});
 }
 
 // A pavilion roof: a trapezoid of tiles with eaves turned up at both ends.
@@ -219,7 +216,11 @@ void Banners(QImage& img, QPainter& p)
 void Ground(QImage& img, QPainter& p)
 {
     BandedGradient(
-        img, 108, H, [](double t) { return Lerp({112, 156, 80}, {60, 110, 58}, t); }, 5);
+        img, 108, H,
+        [](double t) {
+            return Lerp({112, 156, 80}, {60, 110, 58}, t);
+        },
+        5);
     // The road out of the gate, widening towards the viewer.
     const QColor road(206, 180, 132), rut(176, 148, 106);
     for (int y = 108; y < H; ++y) {
@@ -243,8 +244,8 @@ void Ground(QImage& img, QPainter& p)
         img.setPixel(x + 2, y, QColor(150, 196, 100).rgb());
     }
     // The rise the general stands on.
-    Ridge(img, [](int x) { return x < 108 ? 1000.0 : 112 + 0.006 * (x - 152) * (x - 152); }, H,
-          {52, 92, 56}, {92, 140, 76});
+    Ridge(img, [](int x) { return x < 108 ? 1000.0 : 112 + 0.006 * (x - 152) * (x - 152); }, H, {52, 92, 56},
+          {92, 140, 76});
 }
 
 // The general on the rise: helmet with plume, a cape in the wind, a glaive.
@@ -259,20 +260,20 @@ void General(QImage& img)
     m.setBrush(Qt::white);
     m.translate(150, 113);
     m.scale(1.3, 1.3);
-    m.fillRect(-3, -12, 2, 12, Qt::white); // legs
+    m.fillRect(-3, -12, 2, 12, Qt::white);   // legs
     m.fillRect(1, -12, 2, 12, Qt::white);
     m.fillRect(-4, -1, 3, 1, Qt::white);   // boots
     m.fillRect(1, -1, 3, 1, Qt::white);
     m.drawPolygon(QPolygon({QPoint(-5, -12), QPoint(5, -12), QPoint(4, -24), QPoint(-4, -24)}));
-    m.fillRect(-6, -25, 13, 3, Qt::white); // shoulders
+    m.fillRect(-6, -25, 13, 3, Qt::white);   // shoulders
     m.drawPolygon(QPolygon({QPoint(-5, -25), QPoint(-18, -7), QPoint(-13, -4), QPoint(-9, -9), QPoint(-5, -14)}));
-    m.drawEllipse(QPoint(0, -28), 3, 3);   // head
-    m.drawEllipse(QPoint(0, -30), 3, 2);   // helmet
-    m.fillRect(-4, -29, 9, 2, Qt::white);  // brim
-    m.fillRect(0, -35, 1, 4, Qt::white);   // plume, blown back
+    m.drawEllipse(QPoint(0, -28), 3, 3);    // head
+    m.drawEllipse(QPoint(0, -30), 3, 2);    // helmet
+    m.fillRect(-4, -29, 9, 2, Qt::white);   // brim
+    m.fillRect(0, -35, 1, 4, Qt::white);    // plume, blown back
     m.fillRect(-4, -36, 5, 2, Qt::white);
-    m.fillRect(5, -22, 3, 2, Qt::white);   // arm to the glaive
-    m.fillRect(7, -44, 1, 46, Qt::white);  // glaive
+    m.fillRect(5, -22, 3, 2, Qt::white);    // arm to the glaive
+    m.fillRect(7, -44, 1, 46, Qt::white);   // glaive
     m.drawPolygon(QPolygon({QPoint(8, -44), QPoint(13, -47), QPoint(12, -39), QPoint(8, -37)}));
     m.end();
 
@@ -303,16 +304,17 @@ void Title(QImage& img)
         for (int x = 0; x < W; ++x) {
             if (ink(x, y)) {
                 const double t = double(y - top) / (7 * scale);
-                const QColor fill = t < 0.3 ? QColor(255, 242, 160) : t < 0.65 ? QColor(248, 204, 72)
-                                                                              : QColor(222, 146, 44);
+                const QColor fill = t < 0.3    ? QColor(255, 242, 160)
+                                    : t < 0.65 ? QColor(248, 204, 72)
+                                               : QColor(222, 146, 44);
                 img.setPixel(x, y, fill.rgb());
-            } else if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1) || ink(x - 1, y - 1) ||
-                       ink(x + 1, y + 1) || ink(x - 1, y + 1) || ink(x + 1, y - 1)) {
+            } else if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1) || ink(x - 1, y - 1)
+                       || ink(x + 1, y + 1) || ink(x - 1, y + 1) || ink(x + 1, y - 1)) {
                 img.setPixel(x, y, outline.rgb());
             }
         }
 }
-} // namespace
+}   // namespace
 
 QImage DrawTitlePicture()
 {

@@ -22,10 +22,8 @@
 
 #include <cstdio>
 
-namespace
-{
-class CWriter
-{
+namespace {
+class CWriter {
 public:
     explicit CWriter(const QString& root) : m_root(root) {}
 
@@ -37,8 +35,8 @@ public:
     bool Bytes(const QString& relative, const QByteArray& bytes)
     {
         QFile file(m_root.filePath(relative));
-        const bool ok = Prepare(relative) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                        file.write(bytes) == bytes.size() && file.flush();
+        const bool ok = Prepare(relative) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                        && file.write(bytes) == bytes.size() && file.flush();
         file.close();
         return Check(relative, ok);
     }
@@ -46,10 +44,7 @@ public:
     const QStringList& Written() const { return m_written; }
 
 private:
-    bool Prepare(const QString& relative)
-    {
-        return m_root.mkpath(QFileInfo(relative).path());
-    }
+    bool Prepare(const QString& relative) { return m_root.mkpath(QFileInfo(relative).path()); }
 
     bool Check(const QString& relative, bool ok)
     {
@@ -88,7 +83,7 @@ QString Numbered(const char* folder, int id, const char* suffix)
 {
     return QStringLiteral("%1/%2%3").arg(QLatin1String(folder)).arg(id).arg(QLatin1String(suffix));
 }
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -36,8 +36,7 @@ void Save(QWidget* widget, const QString& name)
 
 void ClickRow(CReportList* list, int row)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->topLevelItem(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
 }
 
 // Opens the slot through the chooser, as a player does.
@@ -71,7 +70,7 @@ void ClickControl(QWidget* page, int id)
         button->click();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -126,8 +125,10 @@ int main(int argc, char** argv)
     ShootDialog(QStringLiteral("dialog-battle-units"), [&] { ClickControl(tabs.widget(4), 1125); });
 
     // The battle page in each kind of slot.
-    const struct { int slot; const char* name; } phases[] = {
-        {0, "battle-phase0"}, {1, "battle-phase2"}, {2, "battle-phase3"}, {5, "battle-missing-file"}};
+    const struct {
+        int slot;
+        const char* name;
+    } phases[] = {{0, "battle-phase0"}, {1, "battle-phase2"}, {2, "battle-phase3"}, {5, "battle-missing-file"}};
     for (const auto& phase : phases) {
         OpenSlot(frame, phase.slot);
         tabs.setCurrentIndex(4);

@@ -26,7 +26,7 @@ void PrintTo(Fault fault, std::ostream* os)
     *os << (fault == Fault::Error ? "EIO" : "SIGKILL");
 }
 
-} // namespace crash_test
+}   // namespace crash_test
 
 namespace {
 
@@ -44,8 +44,7 @@ protected:
 
     // Injects the fault at the point in a fresh copy of the prepared folder,
     // runs the next run, and checks what they leave.
-    void Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point,
-               Fault fault) const;
+    void Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point, Fault fault) const;
 };
 
 void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline, const FaultPoint& point,
@@ -67,8 +66,7 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
         hit = InjectedCall(ReadText(trace), fault, paths.game, point);
     }
     // Without this, a point that missed would pass without testing anything.
-    ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the faulted run "
-                                << faulted.Describe();
+    ASSERT_EQ(hit, point.shown) << "the fault was meant for this call; the faulted run " << faulted.Describe();
     if (fault == Fault::Kill) {
         ASSERT_EQ(faulted.signal, SIGKILL) << faulted.Describe();
     } else {
@@ -84,10 +82,9 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
     const std::string notNew = Mismatch(now, baseline.after, baseline.before);
     const bool allOld = notOld.empty();
     const bool allNew = notNew.empty();
-    EXPECT_TRUE(allOld || allNew)
-        << "after the next run the folder is neither as before the save nor as after it."
-        << "\n  the faulted run: " << faulted.Describe() << "\n  it left: " << Names(left)
-        << "\n  against before: " << notOld << "\n  against after: " << notNew;
+    EXPECT_TRUE(allOld || allNew) << "after the next run the folder is neither as before the save nor as after it."
+                                  << "\n  the faulted run: " << faulted.Describe() << "\n  it left: " << Names(left)
+                                  << "\n  against before: " << notOld << "\n  against after: " << notNew;
 
     // A recovery always ends with 0: what it did, it tells in words.
     if (!scenario.interruption && faulted.ExitedWith(0)) {
@@ -112,8 +109,8 @@ void CrashConsistency::Check(const Scenario& scenario, const Baseline& baseline,
         putRight = putRight || baseline.before.contains(name) || baseline.after.contains(name);
     const std::string& notice = scenario.noticeOnStdout ? next.out : next.err;
     if (putRight) {
-        EXPECT_FALSE(notice.empty())
-            << "the next run put the save right without a word; the faulted run left: " << Names(left);
+        EXPECT_FALSE(notice.empty()) << "the next run put the save right without a word; the faulted run left: "
+                                     << Names(left);
     } else {
         EXPECT_TRUE(notice.empty()) << "the next run had nothing to put right, yet says: " << notice;
     }
@@ -152,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(Saves, CrashConsistency,
                                             ::testing::Values(Fault::Error, Fault::Kill)),
                          NameOf);
 
-} // namespace
+}   // namespace

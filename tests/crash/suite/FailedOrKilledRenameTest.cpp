@@ -58,8 +58,11 @@ const FaultPoint* RenameOf(const Baseline& baseline, const std::string& file)
 std::vector<std::string> FailingFrom(const FaultPoint& point, std::size_t count, const fs::path& traceFile)
 {
     const std::string last = std::to_string(point.number + static_cast<int>(count) - 1);
-    return {"strace", "-f", "-qq", "-y", "-o", traceFile.string(), "-e", "trace=" + point.call,
-            "-e", "inject=" + point.call + ":error=EIO:when=" + std::to_string(point.number) + ".." + last};
+    return {"strace", "-f",
+            "-qq",    "-y",
+            "-o",     traceFile.string(),
+            "-e",     "trace=" + point.call,
+            "-e",     "inject=" + point.call + ":error=EIO:when=" + std::to_string(point.number) + ".." + last};
 }
 
 // What the next run says it did: the driver's recovery, on standard output.
@@ -67,9 +70,11 @@ std::string UndoneNotice(const RunPaths& paths, const std::vector<std::string>& 
 {
     if (putBack.empty())
         return "";
-    return "A save in " + paths.game.string() + " was interrupted before it was done (the program writing it "
-           "stopped or the computer went off). It has now been undone; these files are back as they were "
-           "before it: " + Join(putBack) + ".\n";
+    return "A save in " + paths.game.string()
+           + " was interrupted before it was done (the program writing it "
+             "stopped or the computer went off). It has now been undone; these files are back as they were "
+             "before it: "
+           + Join(putBack) + ".\n";
 }
 
 class FailedOrKilledRename : public ::testing::TestWithParam<RenameCase> {
@@ -164,14 +169,14 @@ TEST_P(FailedOrKilledRename, BothLeaveTheFolderAsBeforeTheSave)
 // The battle save renames the slot, the battle file and the common file in
 // that order: killed or failed at the first, nothing is replaced yet; at the
 // third, two files are.
-INSTANTIATE_TEST_SUITE_P(
-    Saves, FailedOrKilledRename,
-    ::testing::Values(RenameCase{"FirstFile", "SV02D.E5S", {}, 0},
-                      RenameCase{"SecondFile", "SV02S.E5S", {"SV02D.E5S"}, 0},
-                      RenameCase{"ThirdFile", "SVCMN.E5S", {"SV02D.E5S", "SV02S.E5S"}, 0},
-                      // The roll-back's first put-back fails too: the commit
-                      // leaves it to the next run, as after a kill.
-                      RenameCase{"ThirdFileAndAPutBack", "SVCMN.E5S", {"SV02D.E5S", "SV02S.E5S"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, FailedOrKilledRename,
+                         ::testing::Values(RenameCase{"FirstFile", "SV02D.E5S", {}, 0},
+                                           RenameCase{"SecondFile", "SV02S.E5S", {"SV02D.E5S"}, 0},
+                                           RenameCase{"ThirdFile", "SVCMN.E5S", {"SV02D.E5S", "SV02S.E5S"}, 0},
+                                           // The roll-back's first put-back fails too: the commit
+                                           // leaves it to the next run, as after a kill.
+                                           RenameCase{
+                                               "ThirdFileAndAPutBack", "SVCMN.E5S", {"SV02D.E5S", "SV02S.E5S"}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

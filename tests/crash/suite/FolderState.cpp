@@ -35,7 +35,7 @@ bool KeptFromBefore(const std::string& name, const std::vector<std::uint8_t>& by
     return dot != std::string::npos && file != before.end() && file->second == bytes;
 }
 
-} // namespace
+}   // namespace
 
 FolderState ReadFolder(const fs::path& folder)
 {
@@ -101,4 +101,4 @@ std::vector<std::string> DifferingNames(const FolderState& a, const FolderState&
     return differing;
 }
 
-} // namespace crash_test
+}   // namespace crash_test

@@ -33,4 +33,4 @@ std::string Names(const FolderState& state);
 // The names of a and b whose presence or content differ.
 std::vector<std::string> DifferingNames(const FolderState& a, const FolderState& b);
 
-} // namespace crash_test
+}   // namespace crash_test

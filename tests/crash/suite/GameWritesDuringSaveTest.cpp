@@ -166,12 +166,12 @@ std::string Verdict(const RaceCase& c, const States& states, const ProcessResult
         const Bytes& before = baseline.before.at(file);
         if (file == states.written) {
             // Overwritten as asked, with what the game wrote kept.
-            const bool overwritten = written && c.forced && holds(file, baseline.after.at(file)) &&
-                                     holds(backup, states.game) && States::HistoryHolds(now, file, states.game);
+            const bool overwritten = written && c.forced && holds(file, baseline.after.at(file))
+                                     && holds(backup, states.game) && States::HistoryHolds(now, file, states.game);
             if (!holds(file, states.game) && !overwritten)
-                note("the game's write is lost: " + file + " holds " + shown(file, file) + ", " + backup + " holds " +
-                     shown(backup, file) +
-                     (States::HistoryHolds(now, file, states.game) ? "" : ", the history lacks it"));
+                note("the game's write is lost: " + file + " holds " + shown(file, file) + ", " + backup + " holds "
+                     + shown(backup, file)
+                     + (States::HistoryHolds(now, file, states.game) ? "" : ", the history lacks it"));
         } else if (!holds(file, written ? baseline.after.at(file) : before)) {
             note(file + " holds " + shown(file, file) + " after the save " + (written ? "was written" : "was refused"));
         }
@@ -237,8 +237,8 @@ std::string RaceAt(const RaceCase& c, const Scenario& scenario, const States& st
         if (std::find(group.begin(), group.end(), name) == group.end())
             wrong += "\n    the game's next save changed " + name + " too";
     return wrong.empty() ? wrong
-                         : "held after " + paused.heldAfter + ", the game wrote " + states.written +
-                               "; the save ended " + paused.run.Describe() + ":" + wrong;
+                         : "held after " + paused.heldAfter + ", the game wrote " + states.written + "; the save ended "
+                               + paused.run.Describe() + ":" + wrong;
 }
 
 TEST_P(GameWritesDuringSave, AtEveryStepOfTheCommitTheGamesWriteSurvives)
@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, GameWritesDuringSave,
                                            RaceCase{"CliSetForced", "CliSetForced", "SV03D.E5S", true},
                                            RaceCase{"BattleSaveGameWritesSlot", "BattleSave", "SV02D.E5S", false},
                                            RaceCase{"BattleSaveGameWritesCommon", "BattleSave", "SVCMN.E5S", false},
-                                           RaceCase{"BattleSaveForcedGameWritesBattle", "BattleSaveForced",
-                                                    "SV02S.E5S", true}),
+                                           RaceCase{"BattleSaveForcedGameWritesBattle", "BattleSaveForced", "SV02S.E5S",
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The game and `set` in two loops side by side, with no one holding either
@@ -369,4 +369,4 @@ TEST(GameWritesBesideSetLoop, NoGameWriteIsLost)
                 static_cast<long long>(setTakes / 1000));
 }
 
-} // namespace
+}   // namespace

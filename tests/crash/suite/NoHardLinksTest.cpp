@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Saves, NoHardLinks,
                                            "CliRestoreFirstState", "BattleSave"),
                          [](const auto& info) { return std::string(info.param); });
 
-} // namespace
+}   // namespace

@@ -114,7 +114,7 @@ private:
     int m_fd;
 };
 
-} // namespace
+}   // namespace
 
 PausedRun RunPausedAfter(const FaultPoint& point, const std::vector<std::string>& command, const fs::path& workDir,
                          const fs::path& folder, const std::function<void()>& whilePaused)
@@ -188,4 +188,4 @@ PausedRun RunPausedAfter(const FaultPoint& point, const std::vector<std::string>
     return paused;
 }
 
-} // namespace crash_test
+}   // namespace crash_test

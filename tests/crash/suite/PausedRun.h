@@ -33,4 +33,4 @@ struct PausedRun {
 PausedRun RunPausedAfter(const FaultPoint& point, const std::vector<std::string>& command, const fs::path& workDir,
                          const fs::path& folder, const std::function<void()>& whilePaused);
 
-} // namespace crash_test
+}   // namespace crash_test

@@ -44,7 +44,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-} // namespace
+}   // namespace
 
 std::string ReadText(const fs::path& path)
 {
@@ -77,9 +77,8 @@ fs::path FindInPath(const std::string& name)
     return {};
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workDir,
-                         const fs::path& outputDir, const std::vector<std::string>& extraEnv,
-                         int timeoutSeconds)
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workDir, const fs::path& outputDir,
+                         const std::vector<std::string>& extraEnv, int timeoutSeconds)
 {
     ProcessResult result;
     std::vector<std::string> args = argv;
@@ -132,4 +131,4 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& w
     return result;
 }
 
-} // namespace crash_test
+}   // namespace crash_test

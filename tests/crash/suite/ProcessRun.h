@@ -28,9 +28,8 @@ struct ProcessResult {
 // outputDir holding what it prints, and extraEnv ("NAME=value") set on top of
 // this process's environment. A run that is not over after timeoutSeconds is
 // killed with everything it started.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workDir,
-                         const fs::path& outputDir, const std::vector<std::string>& extraEnv = {},
-                         int timeoutSeconds = 30);
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workDir, const fs::path& outputDir,
+                         const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 30);
 
 // A file's whole content; empty when it cannot be read.
 std::string ReadText(const fs::path& path);
@@ -38,4 +37,4 @@ std::string ReadText(const fs::path& path);
 // The program's path found in PATH, or empty.
 fs::path FindInPath(const std::string& name);
 
-} // namespace crash_test
+}   // namespace crash_test

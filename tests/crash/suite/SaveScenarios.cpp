@@ -102,8 +102,7 @@ RunPaths PathsIn(const fs::path& root)
 }
 
 // Where the uninterrupted save ends, and that the run after it has nothing to say.
-std::string RecordSave(const Scenario& scenario, Baseline& baseline, const RunPaths& paths,
-                       const fs::path& trace)
+std::string RecordSave(const Scenario& scenario, Baseline& baseline, const RunPaths& paths, const fs::path& trace)
 {
     const ProcessResult saved = RunTraced(CountingStrace(trace), scenario.save(paths), paths);
     if (!saved.ExitedWith(0))
@@ -136,12 +135,12 @@ std::string Interrupt(const Scenario& scenario, Baseline& baseline)
     const Interruption& interruption = *scenario.interruption;
     const RunPaths prepared = PathsIn(baseline.prepared.Path());
     const fs::path killTrace = prepared.root / "kill-trace.txt";
-    const ProcessResult killed = RunTraced(InjectingStrace(interruption.at, Fault::Kill, killTrace),
-                                           scenario.save(prepared), prepared);
+    const ProcessResult killed =
+        RunTraced(InjectingStrace(interruption.at, Fault::Kill, killTrace), scenario.save(prepared), prepared);
     fs::remove(killTrace);
     if (killed.signal != SIGKILL)
-        return "the save was not killed at " + interruption.at.call + " #"
-               + std::to_string(interruption.at.number) + ": " + killed.Describe();
+        return "the save was not killed at " + interruption.at.call + " #" + std::to_string(interruption.at.number)
+               + ": " + killed.Describe();
 
     model_test::CTempFolder run;
     const RunPaths paths = CopyPrepared(baseline, run.Path());
@@ -150,10 +149,9 @@ std::string Interrupt(const Scenario& scenario, Baseline& baseline)
     if (!recovered.ExitedWith(0))
         return "the recovery of the killed save: " + recovered.Describe();
     const FolderState& expected = interruption.finished ? baseline.after : baseline.before;
-    if (const std::string mismatch = Mismatch(ReadFolder(paths.game), expected, baseline.before);
-        !mismatch.empty())
-        return std::string("the recovery of the killed save does not ")
-               + (interruption.finished ? "finish" : "undo") + " it: " + mismatch;
+    if (const std::string mismatch = Mismatch(ReadFolder(paths.game), expected, baseline.before); !mismatch.empty())
+        return std::string("the recovery of the killed save does not ") + (interruption.finished ? "finish" : "undo")
+               + " it: " + mismatch;
     return FolderCalls(ReadText(trace), paths.game, baseline.points);
 }
 
@@ -176,7 +174,7 @@ std::string MakeBaseline(const Scenario& scenario, Baseline& baseline)
     return FolderCalls(ReadText(trace), paths.game, baseline.points);
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<Scenario>& Scenarios()
 {
@@ -187,8 +185,7 @@ const std::vector<Scenario>& Scenarios()
         // The battle save killed as it replaces its second file (the first
         // holds the new content), and as it keeps the first backup (all three
         // do): the recovery, faulted in turn, must undo the one, finish the other.
-        {"BattleRecoveryUndoing", nullptr, DriverSave, DriverRecover, true,
-         Interruption{{"rename", 2, "", {}}, false}},
+        {"BattleRecoveryUndoing", nullptr, DriverSave, DriverRecover, true, Interruption{{"rename", 2, "", {}}, false}},
         {"BattleRecoveryFinishing", nullptr, DriverSave, DriverRecover, true,
          Interruption{{"rename", 4, "", {}}, true}},
     };
@@ -220,8 +217,7 @@ const Scenario& ScenarioNamed(const std::string& name)
     throw std::invalid_argument("no save scenario is named " + name);
 }
 
-ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,
-                        const RunPaths& paths)
+ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command, const RunPaths& paths)
 {
     strace.insert(strace.end(), command.begin(), command.end());
     return RunProcess(strace, paths.root, paths.root, TracedEnvironment());
@@ -252,4 +248,4 @@ const Baseline* BaselineOf(const Scenario& scenario, std::string& problem)
     return baseline.get();
 }
 
-} // namespace crash_test
+}   // namespace crash_test

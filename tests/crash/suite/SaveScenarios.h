@@ -79,4 +79,4 @@ const std::string& WhyNoTracing();
 ProcessResult RunTraced(std::vector<std::string> strace, const std::vector<std::string>& command,
                         const RunPaths& paths);
 
-} // namespace crash_test
+}   // namespace crash_test

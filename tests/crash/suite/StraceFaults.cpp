@@ -113,7 +113,7 @@ std::string TraceList()
     return list;
 }
 
-} // namespace
+}   // namespace
 
 bool WorthInjecting(Fault fault, const std::string& call)
 {
@@ -161,7 +161,8 @@ std::string FolderCalls(const std::string& trace, const fs::path& folder, std::v
             const std::size_t result = line.rfind(") = ");
             if (startingThread.contains(pid) && result != std::string::npos
                 && std::isdigit(static_cast<unsigned char>(line[result + 4]))) {
-                processOf[line.substr(result + 4, line.find_first_not_of("0123456789", result + 4) - result - 4)] = process;
+                processOf[line.substr(result + 4, line.find_first_not_of("0123456789", result + 4) - result - 4)] =
+                    process;
                 startingThread.erase(pid);
             }
         }
@@ -227,12 +228,12 @@ std::string WhyNoStrace(const fs::path& program, const fs::path& workDir)
         return "strace is not installed";
     // The same run with and without a fault injected into its first write.
     const ProcessResult plain = RunProcess({program.string()}, workDir, workDir);
-    const ProcessResult traced = RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write",
-                                             "-e", "inject=write:error=EIO:when=1", program.string()},
+    const ProcessResult traced = RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                             "inject=write:error=EIO:when=1", program.string()},
                                             workDir, workDir, TracedEnvironment());
     if (!plain.exited || !traced.ExitedWith(plain.exitCode) || !traced.err.empty())
         return "strace cannot trace and inject here (" + traced.Describe() + ")";
     return {};
 }
 
-} // namespace crash_test
+}   // namespace crash_test

@@ -59,4 +59,4 @@ std::vector<std::string> TracedEnvironment();
 // no arguments in workDir); otherwise why the tests cannot run.
 std::string WhyNoStrace(const fs::path& program, const fs::path& workDir);
 
-} // namespace crash_test
+}   // namespace crash_test

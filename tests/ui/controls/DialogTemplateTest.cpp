@@ -1,10 +1,10 @@
 #include "widgets/DialogTemplate.h"
+#include "ui/UiTestSupport.h"
 #include "widgets/DropList.h"
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/ReportList.h"
 #include "widgets/UpDown.h"
-#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
@@ -61,11 +61,7 @@ protected:
         BuildFromTemplate(m_dialog.get(), kTemplate, kControls);
     }
 
-    template <class T>
-    T* Control(int id) const
-    {
-        return FindControl<T>(m_dialog.get(), id);
-    }
+    template <class T> T* Control(int id) const { return FindControl<T>(m_dialog.get(), id); }
 
     std::unique_ptr<QDialog> m_dialog;
 };
@@ -74,8 +70,8 @@ TEST(DialogUnitsTest, DialogFontIsGulimElseNanumGothicAtNinePoints)
 {
     const QFont font = DialogFont();
     EXPECT_EQ(font.pointSize(), 9);
-    const QString expected = QFontDatabase::hasFamily(QStringLiteral("굴림"))         ? QStringLiteral("굴림")
-                             : QFontDatabase::hasFamily(QStringLiteral("Gulim"))      ? QStringLiteral("Gulim")
+    const QString expected = QFontDatabase::hasFamily(QStringLiteral("굴림"))          ? QStringLiteral("굴림")
+                             : QFontDatabase::hasFamily(QStringLiteral("Gulim"))       ? QStringLiteral("Gulim")
                              : QFontDatabase::hasFamily(QStringLiteral("NanumGothic")) ? QStringLiteral("NanumGothic")
                                                                                        : QFont().family();
     EXPECT_EQ(font.family(), expected);
@@ -87,7 +83,8 @@ TEST(DialogUnitsTest, BaseUnitsComeFromTheDialogFont)
     const QFontMetrics metrics(DialogFont());
     EXPECT_EQ(base.height(), metrics.height());
     // The average letter width, rounded to whole pixels.
-    const double average = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    const double average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
     EXPECT_LE(std::abs(base.width() - average), 0.5 + 1.0 / 52) << average;
     EXPECT_GE(base.width(), 4);
     EXPECT_LE(base.width(), 12);
@@ -121,10 +118,9 @@ TEST_F(DialogTemplateTest, EveryKindMakesItsWidgetWithItsId)
     struct {
         int id;
         const char* className;
-    } cases[] = {{1051, "CReportList"},   {1107, "QLabel"},         {1191, "QCheckBox"},
-                 {1057, "CNumericEdit"},  {1065, "CUpDown"},        {1055, "CDropList"},
-                 {1500, "QRadioButton"},  {1082, "CNiceSliderCtrl"}, {1058, "QPlainTextEdit"},
-                 {1078, "QLabel"},        {1003, "QTabWidget"},     {1, "QPushButton"},
+    } cases[] = {{1051, "CReportList"},    {1107, "QLabel"},    {1191, "QCheckBox"},    {1057, "CNumericEdit"},
+                 {1065, "CUpDown"},        {1055, "CDropList"}, {1500, "QRadioButton"}, {1082, "CNiceSliderCtrl"},
+                 {1058, "QPlainTextEdit"}, {1078, "QLabel"},    {1003, "QTabWidget"},   {1, "QPushButton"},
                  {2, "QPushButton"}};
     for (const auto& c : cases) {
         QWidget* control = Control<QWidget>(c.id);
@@ -162,8 +158,10 @@ TEST_F(DialogTemplateTest, UpDownIsWiredAndDockedToItsBuddy)
     ASSERT_EQ(upDown->Buddy(), edit);
     EXPECT_TRUE(upDown->Wrap());
     const QRect editRect = DluToPixels(140, 84, 51, 12);
-    EXPECT_EQ(edit->geometry(), QRect(editRect.topLeft(), QSize(editRect.width() - upDown->width(), editRect.height())));
-    EXPECT_EQ(upDown->geometry(), QRect(edit->geometry().right() + 1, editRect.y(), DluToPixels(9, 0).width(), editRect.height()));
+    EXPECT_EQ(edit->geometry(),
+              QRect(editRect.topLeft(), QSize(editRect.width() - upDown->width(), editRect.height())));
+    EXPECT_EQ(upDown->geometry(),
+              QRect(edit->geometry().right() + 1, editRect.y(), DluToPixels(9, 0).width(), editRect.height()));
 
     upDown->SetRange(1, 28);
     edit->setText(QStringLiteral("28"));
@@ -370,4 +368,4 @@ TEST_F(DialogTemplateTest, PictureStaticTakesThePicturesSize)
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
 }
 
-} // namespace
+}   // namespace

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -101,4 +101,4 @@ TEST_F(DropListTest, WheelTurnsOnlyTheListThatHasTheFocus)
     }
 }
 
-} // namespace
+}   // namespace

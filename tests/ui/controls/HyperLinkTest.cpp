@@ -1,6 +1,6 @@
-#include "widgets/DialogTemplate.h"
 #include "widgets/HyperLink.h"
 #include "ui/UiTestSupport.h"
+#include "widgets/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<QWidget> m_dialog;
     QLabel* m_static = nullptr;
-    CHyperLink m_link; // a member of its dialog, as the about box keeps it
+    CHyperLink m_link;   // a member of its dialog, as the about box keeps it
 };
 
 TEST_F(HyperLinkTest, TakesThePlaceOfTheStatic)
@@ -71,14 +71,13 @@ TEST_F(HyperLinkTest, ClickOpensTheAddressAndBeepsOnlyOnFailure)
     struct {
         bool opens;
         QStringList log;
-    } cases[] = {{true, {"url http://quendrel.example"}},
-                 {false, {"url http://quendrel.example", "beep"}}};
+    } cases[] = {{true, {"url http://quendrel.example"}}, {false, {"url http://quendrel.example", "beep"}}};
     for (const auto& c : cases) {
         PromptRecorder prompts;
         prompts.SetOpenResult(c.opens);
         QTest::mouseClick(&m_link, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(&m_link, Qt::RightButton, {}, QPoint(5, 5));
-        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, {}, QPoint(10, 130)); // outside the link
+        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, {}, QPoint(10, 130));   // outside the link
         EXPECT_EQ(prompts.Log(), c.log);
     }
 }
@@ -109,4 +108,4 @@ TEST_F(HyperLinkTest, DrawsBlueUnderlinedArialOverTheDialog)
         << "the dialog shows through beside the text";
 }
 
-} // namespace
+}   // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Notice = std::pair<int, int>; // code, position
+using Notice = std::pair<int, int>;   // code, position
 using Notices = std::vector<Notice>;
 
 constexpr int kTrack = CNiceSliderCtrl::kThumbTrack;
@@ -121,19 +121,16 @@ TEST_F(NiceSliderTest, DragSendsOneTrackPerChangeAndOnePositionAtRelease)
     m_slider->setValue(0);
     Press(At(0.1));
     Move(At(0.2));
-    Move(QPoint(At(0.2).x() + 1, m_channel.center().y() + 3)); // same position
+    Move(QPoint(At(0.2).x() + 1, m_channel.center().y() + 3));   // same position
     Move(At(0.2));
     Move(At(1.0));
-    Move(At(1.3)); // beyond the end: still 100, yet reported each time
+    Move(At(1.3));   // beyond the end: still 100, yet reported each time
     Move(At(2.0));
     Release(At(2.0));
-    EXPECT_EQ(Delivered(), (Notices{{kTrack, 10},
-                                    {kTrack, 20},
-                                    {kTrack, 100},
-                                    {kTrack, 100},
-                                    {kTrack, 100},
-                                    {kTrack, 100},
-                                    {kPosition, 100}}));
+    EXPECT_EQ(
+        Delivered(),
+        (Notices{
+            {kTrack, 10}, {kTrack, 20}, {kTrack, 100}, {kTrack, 100}, {kTrack, 100}, {kTrack, 100}, {kPosition, 100}}));
     EXPECT_EQ(m_slider->value(), 100);
 }
 
@@ -161,11 +158,10 @@ TEST_F(NiceSliderTest, EveryMoveBeyondAnEndReportsTheEnd)
         }
         Move(At(c.back));
         Release(At(c.back));
-        EXPECT_EQ(Delivered(), (Notices{{kTrack, c.end},
-                                        {kTrack, c.end},
-                                        {kTrack, c.end},
-                                        {kTrack, c.backValue},
-                                        {kPosition, c.backValue}}))
+        EXPECT_EQ(
+            Delivered(),
+            (Notices{
+                {kTrack, c.end}, {kTrack, c.end}, {kTrack, c.end}, {kTrack, c.backValue}, {kPosition, c.backValue}}))
             << c.name;
     }
 }
@@ -326,12 +322,12 @@ TEST_F(NiceSliderTest, WheelMovesOnlyAFocusedSlider)
             m_window->setFocus();
         ASSERT_EQ(m_slider->hasFocus(), c.focused);
         const QPointF at(At(0.5));
-        QWheelEvent wheel(at, m_slider->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, m_slider->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_slider, &wheel);
         EXPECT_EQ(m_slider->value(), c.value) << "focused " << c.focused << " delta " << c.delta;
         EXPECT_EQ(Delivered(), c.notices) << "focused " << c.focused << " delta " << c.delta;
     }
 }
 
-} // namespace
+}   // namespace

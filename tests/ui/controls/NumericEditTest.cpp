@@ -68,21 +68,20 @@ TEST_P(NumericEditTypingTest, LimitsRefuseOnlyWhatTheUserAdds)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumericEditTypingTest,
-    ::testing::Values(
-        TypingCase{"DigitsPass", true, 0, "", false, 0, "0123456789", "0123456789"},
-        TypingCase{"LettersAndSignsRefused", true, 0, "", false, 0, "1a-2 +3.", "123"},
-        TypingCase{"NoLimitTakesAnything", false, 0, "", false, 0, "-MAX 1", "-MAX 1"},
-        TypingCase{"MaxCharsStopsTyping", true, 2, "", false, 0, "1234", "12"},
-        TypingCase{"MaxCharsOnPlainText", false, 3, "", false, 0, "abcdef", "abc"},
-        // A longer text set by the program stays, but takes no more characters.
-        TypingCase{"NoGrowthBeyondLimit", true, 2, "255", false, 0, "1", "255"},
-        TypingCase{"DeletingFromLongTextAllowed", true, 2, "12345", false, 2, "", "123"},
-        TypingCase{"ReplacingAllOfLongText", true, 2, "255", true, 0, "7", "7"},
-        TypingCase{"DeleteThenRetypeUpToLimit", true, 2, "255", false, 1, "3", "25"},
-        // Only the typed characters are judged, not what the program put there.
-        TypingCase{"DigitAfterProgramDash", true, 2, "-", false, 0, "5", "-5"},
-        TypingCase{"LetterAfterProgramDash", true, 0, "-", false, 0, "x", "-"},
-        TypingCase{"ReplaceDashByDigits", true, 2, "-", true, 0, "42", "42"}),
+    ::testing::Values(TypingCase{"DigitsPass", true, 0, "", false, 0, "0123456789", "0123456789"},
+                      TypingCase{"LettersAndSignsRefused", true, 0, "", false, 0, "1a-2 +3.", "123"},
+                      TypingCase{"NoLimitTakesAnything", false, 0, "", false, 0, "-MAX 1", "-MAX 1"},
+                      TypingCase{"MaxCharsStopsTyping", true, 2, "", false, 0, "1234", "12"},
+                      TypingCase{"MaxCharsOnPlainText", false, 3, "", false, 0, "abcdef", "abc"},
+                      // A longer text set by the program stays, but takes no more characters.
+                      TypingCase{"NoGrowthBeyondLimit", true, 2, "255", false, 0, "1", "255"},
+                      TypingCase{"DeletingFromLongTextAllowed", true, 2, "12345", false, 2, "", "123"},
+                      TypingCase{"ReplacingAllOfLongText", true, 2, "255", true, 0, "7", "7"},
+                      TypingCase{"DeleteThenRetypeUpToLimit", true, 2, "255", false, 1, "3", "25"},
+                      // Only the typed characters are judged, not what the program put there.
+                      TypingCase{"DigitAfterProgramDash", true, 2, "-", false, 0, "5", "-5"},
+                      TypingCase{"LetterAfterProgramDash", true, 0, "-", false, 0, "x", "-"},
+                      TypingCase{"ReplaceDashByDigits", true, 2, "-", true, 0, "42", "42"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NumericEditTest, ProgramTextIsNeverCutOrRefused)
@@ -170,4 +169,4 @@ TEST_F(NumericEditTest, ValueReadsTheTextAsADecimal)
     }
 }
 
-} // namespace
+}   // namespace

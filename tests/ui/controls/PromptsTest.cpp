@@ -46,8 +46,7 @@ TEST(PromptRecorderTest, RecordsMessagesAndAnswersFromTheQueue)
     EXPECT_EQ(second.caption, QStringLiteral("창고 입력 초과"));
     EXPECT_EQ(second.buttons, MsgButtons::Ok);
     EXPECT_EQ(second.icon, MsgIcon::None);
-    EXPECT_EQ(prompts.MessageTexts(),
-              (QStringList{"No.  3 - 들판 \n데이터를 불러옵니다.", "그만좀 넣어."}));
+    EXPECT_EQ(prompts.MessageTexts(), (QStringList{"No.  3 - 들판 \n데이터를 불러옵니다.", "그만좀 넣어."}));
 }
 
 TEST(PromptRecorderTest, LogsEverythingInOrder)
@@ -73,7 +72,7 @@ TEST(PromptRecorderTest, RunsModalDialogsThroughQueuedCallbacks)
         sawItShown = dialog.isVisible();
         QTest::mouseClick(static_cast<TinyDialog&>(dialog).m_ok, Qt::LeftButton);
     });
-    prompts.OnNextModal([](QDialog&) {}); // leaves the dialog open
+    prompts.OnNextModal([](QDialog&) {});   // leaves the dialog open
     TinyDialog accepted(139), leftOpen(140), unanswered(142);
     EXPECT_EQ(RunModal(accepted), QDialog::Accepted);
     EXPECT_TRUE(sawItShown);
@@ -95,7 +94,8 @@ TEST(PromptRecorderTest, ModalInsideAModalTakesTheNextCallback)
         innerResult = RunModal(inner);
         QTest::mouseClick(static_cast<TinyDialog&>(outer).m_ok, Qt::LeftButton);
     });
-    prompts.OnNextModal([](QDialog& inner) { QTest::mouseClick(static_cast<TinyDialog&>(inner).m_ok, Qt::LeftButton); });
+    prompts.OnNextModal(
+        [](QDialog& inner) { QTest::mouseClick(static_cast<TinyDialog&>(inner).m_ok, Qt::LeftButton); });
     TinyDialog outer(131);
     EXPECT_EQ(RunModal(outer), QDialog::Accepted);
     EXPECT_EQ(innerResult, QDialog::Accepted);
@@ -167,8 +167,8 @@ TEST_F(RealPromptTest, MessageBoxShowsExactlyWhatWasAsked)
         QMessageBox::Icon shownIcon;
     } cases[] = {{MsgButtons::OkCancel, MsgIcon::Information, QMessageBox::Cancel,
                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Information},
-                 {MsgButtons::OkCancel, MsgIcon::Information, QMessageBox::Ok,
-                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Information},
+                 {MsgButtons::OkCancel, MsgIcon::Information, QMessageBox::Ok, QMessageBox::Ok | QMessageBox::Cancel,
+                  QMessageBox::Information},
                  {MsgButtons::Ok, MsgIcon::None, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::NoIcon}};
     for (const auto& c : cases) {
         QString caption, text;
@@ -211,4 +211,4 @@ TEST_F(RealPromptTest, RunModalRunsTheDialogsOwnLoop)
     EXPECT_EQ(RunModal(dialog), QDialog::Accepted);
 }
 
-} // namespace
+}   // namespace

@@ -29,10 +29,7 @@ protected:
         ASSERT_TRUE(ShowAndActivate(m_window.get()));
     }
 
-    QPoint RowPoint(int row) const
-    {
-        return m_list->visualItemRect(m_list->topLevelItem(row)).center();
-    }
+    QPoint RowPoint(int row) const { return m_list->visualItemRect(m_list->topLevelItem(row)).center(); }
 
     QPoint BelowRows() const
     {
@@ -48,8 +45,8 @@ protected:
     // A pointer move with no button held, as the desktop sends it.
     void Hover(const QPoint& at, Qt::KeyboardModifiers modifiers = {})
     {
-        QMouseEvent move(QEvent::MouseMove, at, m_list->viewport()->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, modifiers);
+        QMouseEvent move(QEvent::MouseMove, at, m_list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         modifiers);
         QApplication::sendEvent(m_list->viewport(), &move);
     }
 
@@ -271,4 +268,4 @@ TEST_F(ReportListTest, ColoursPaintTheBackground)
     EXPECT_EQ(m_list->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
-} // namespace
+}   // namespace

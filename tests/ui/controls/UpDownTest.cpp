@@ -1,6 +1,6 @@
-#include "widgets/NumericEdit.h"
 #include "widgets/UpDown.h"
 #include "ui/UiTestSupport.h"
+#include "widgets/NumericEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,26 +62,25 @@ TEST_P(UpDownStepTest, ArrowClickStepsTheBuddy)
     EXPECT_EQ(m_edit->text(), QString::fromUtf8(c.after));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpDownStepTest,
-    ::testing::Values(StepCase{"Up", 1, 28, false, "5", +1, "6"},
-                      StepCase{"Down", 1, 28, false, "5", -1, "4"},
-                      StepCase{"WrapAtTop", 1, 28, true, "28", +1, "1"},
-                      StepCase{"WrapAtBottom", 1, 28, true, "1", -1, "28"},
-                      StepCase{"LevelWrapsFrom50To1", 1, 50, true, "50", +1, "1"},
-                      StepCase{"DoubledStatWrapsFrom2To100", 2, 100, true, "2", -1, "100"},
-                      StepCase{"ClampAtTop", 1, 28, false, "28", +1, "28"},
-                      StepCase{"ClampAtBottom", 0, 99, false, "0", -1, "0"},
-                      // A value outside the range starts from the nearer end.
-                      StepCase{"AboveRangeUpWraps", 1, 28, true, "255", +1, "1"},
-                      StepCase{"AboveRangeDown", 1, 28, true, "255", -1, "27"},
-                      StepCase{"AboveRangeUpClamps", 1, 28, false, "255", +1, "28"},
-                      StepCase{"BelowRangeDownClamps", 1, 15, false, "0", -1, "1"},
-                      StepCase{"BelowRangeUp", 1, 15, false, "-3", +1, "2"},
-                      StepCase{"DashReadsZero", 0, 99, false, "-", +1, "1"},
-                      StepCase{"LeadingDigits", 0, 99, false, "12abc", +1, "13"},
-                      StepCase{"NormalisesTheText", 0, 99, false, "007", -1, "6"}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UpDownStepTest,
+                         ::testing::Values(StepCase{"Up", 1, 28, false, "5", +1, "6"},
+                                           StepCase{"Down", 1, 28, false, "5", -1, "4"},
+                                           StepCase{"WrapAtTop", 1, 28, true, "28", +1, "1"},
+                                           StepCase{"WrapAtBottom", 1, 28, true, "1", -1, "28"},
+                                           StepCase{"LevelWrapsFrom50To1", 1, 50, true, "50", +1, "1"},
+                                           StepCase{"DoubledStatWrapsFrom2To100", 2, 100, true, "2", -1, "100"},
+                                           StepCase{"ClampAtTop", 1, 28, false, "28", +1, "28"},
+                                           StepCase{"ClampAtBottom", 0, 99, false, "0", -1, "0"},
+                                           // A value outside the range starts from the nearer end.
+                                           StepCase{"AboveRangeUpWraps", 1, 28, true, "255", +1, "1"},
+                                           StepCase{"AboveRangeDown", 1, 28, true, "255", -1, "27"},
+                                           StepCase{"AboveRangeUpClamps", 1, 28, false, "255", +1, "28"},
+                                           StepCase{"BelowRangeDownClamps", 1, 15, false, "0", -1, "1"},
+                                           StepCase{"BelowRangeUp", 1, 15, false, "-3", +1, "2"},
+                                           StepCase{"DashReadsZero", 0, 99, false, "-", +1, "1"},
+                                           StepCase{"LeadingDigits", 0, 99, false, "12abc", +1, "13"},
+                                           StepCase{"NormalisesTheText", 0, 99, false, "007", -1, "6"}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 // Records, in order, the focus arriving at or leaving the edits and their
 // changes of text.
@@ -249,10 +248,10 @@ TEST_F(UpDownTest, AlignedUpDownDocksAtItsBuddy)
         upDown->setGeometry(80, 40, 14, 30);
         upDown->SetAlignment(c.align);
         upDown->SetBuddy(edit);
-        upDown->SetBuddy(edit); // attaching again must not shrink the edit twice
+        upDown->SetBuddy(edit);   // attaching again must not shrink the edit twice
         EXPECT_EQ(edit->geometry(), c.buddy);
         EXPECT_EQ(upDown->geometry(), c.arrows);
     }
 }
 
-} // namespace
+}   // namespace

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "model/NameTables.h"
+#include "ui/items/ItemsTestSupport.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/UpDown.h"
-#include "ui/items/ItemsTestSupport.h"
 
 namespace {
 
@@ -145,18 +145,47 @@ TEST_F(ConsumablesWithEdges, AClickOnARowAsksForItsCount)
 {
     const auto button = [](QDialog& dialog, int id) { ClickButton(FindControl<QAbstractButton>(&dialog, id)); };
     const PromptCase cases[] = {
-        {"MAX then 확인", 1, [&](QDialog& d) { button(d, 1073); button(d, 1008); }, "99", {162, 161}},
-        {"a typed count", 2, [&](QDialog& d) { TypeInto(FindControl<QLineEdit>(&d, 1071), "7"); button(d, 1008); },
-         "7", {162, 161}},
-        {"the up arrow", 4,
+        {"MAX then 확인",
+         1,
+         [&](QDialog& d) {
+             button(d, 1073);
+             button(d, 1008);
+         },
+         "99",
+         {162, 161}},
+        {"a typed count",
+         2,
+         [&](QDialog& d) {
+             TypeInto(FindControl<QLineEdit>(&d, 1071), "7");
+             button(d, 1008);
+         },
+         "7",
+         {162, 161}},
+        {"the up arrow",
+         4,
          [&](QDialog& d) {
              QTest::mouseClick(FindControl<CUpDown>(&d, 1072)->UpButton(), Qt::LeftButton);
              button(d, 1008);
          },
-         "91", {162, 161}},
+         "91",
+         {162, 161}},
         {"확인 on a negative count keeps it", 9, [&](QDialog& d) { button(d, 1008); }, "-56", {162, 161}},
-        {"닫기", 3, [&](QDialog& d) { button(d, 1073); button(d, 1078); }, "89", {162, 162}},
-        {"Escape", 3, [&](QDialog& d) { button(d, 1073); QTest::keyClick(&d, Qt::Key_Escape); }, "89", {162}},
+        {"닫기",
+         3,
+         [&](QDialog& d) {
+             button(d, 1073);
+             button(d, 1078);
+         },
+         "89",
+         {162, 162}},
+        {"Escape",
+         3,
+         [&](QDialog& d) {
+             button(d, 1073);
+             QTest::keyClick(&d, Qt::Key_Escape);
+         },
+         "89",
+         {162}},
     };
     Open(1, 2);
     CReportList* list = ConsumableList();
@@ -226,4 +255,4 @@ TEST_F(ConsumablesPageTest, AClickBelowTheRowsOpensNothing)
     EXPECT_EQ(m_prompts.Sounds().size(), sounds);
 }
 
-} // namespace
+}   // namespace

@@ -6,11 +6,11 @@
 
 #include "items/FirstPage.h"
 #include "shell/SlotChooserDlg.h"
+#include "text/Cp949.h"
+#include "ui/items/ItemsTestSupport.h"
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/UpDown.h"
-#include "text/Cp949.h"
-#include "ui/items/ItemsTestSupport.h"
 
 namespace {
 
@@ -110,8 +110,7 @@ TEST_F(FirstPageDriver, TheTitleLineIsBlueAndTheOtherTextsAreNot)
     EXPECT_NE(FindControl<QLabel>(&First(), 1088)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     for (QLabel* label : First().findChildren<QLabel*>()) {
         if (label != FindControl<QLabel>(&First(), 1101)) {
-            EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255))
-                << label->text().toStdString();
+            EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << label->text().toStdString();
         }
     }
 }
@@ -149,11 +148,11 @@ TEST_F(FirstPageDriver, TheChooserAndThePageShowTheSameLocationTexts)
 // Typed values and what the save stores. The share edit takes digits only,
 // so "12abc" arrives as "12".
 struct StoreCase {
-    const char* money;       // typed, or nullptr
-    const char* share;       // typed, or nullptr
+    const char* money;   // typed, or nullptr
+    const char* share;   // typed, or nullptr
     std::int32_t storedMoney;
-    int storedShare;         // -1: the file's share stays
-    const char* fiction;     // shown after typing the share
+    int storedShare;       // -1: the file's share stays
+    const char* fiction;   // shown after typing the share
 };
 
 TEST_F(FirstPageDriver, SaveStoresMoneyWithin0To999999AndAShareUpTo100)
@@ -340,8 +339,8 @@ TEST_F(FirstPageDriver, PageKeysOnTheSliderMoveAFifthOfTheEditsRange)
     TypeInto(Edit(kMoneyEdit), QStringLiteral("0"));
     ClickSlider(0.0);
     ASSERT_TRUE(Slider()->hasFocus());
-    for (const Step& step : {Step{Qt::Key_PageDown, "199999"}, Step{Qt::Key_PageDown, "399998"},
-                             Step{Qt::Key_PageUp, "199999"}}) {
+    for (const Step& step :
+         {Step{Qt::Key_PageDown, "199999"}, Step{Qt::Key_PageDown, "399998"}, Step{Qt::Key_PageUp, "199999"}}) {
         QTest::keyClick(Slider(), step.key);
         EXPECT_EQ(Edit(kMoneyEdit)->text(), QString::fromUtf8(step.text)) << step.text;
     }
@@ -384,4 +383,4 @@ TEST_F(FirstPageTest, TheCatalogueButtonRefusesWhenTheCommonFileDidNotLoad)
     EXPECT_FALSE(QFile::exists(PathOf("SVCMN.E5S")));
 }
 
-} // namespace
+}   // namespace

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "items/ConsumablesPage.h"
@@ -99,17 +99,17 @@ inline void PutWarehouse(QByteArray& file, const std::vector<ItemSlot>& items)
 // with its blank), and their levels and experience repeat, with "MAX", "-"
 // and "0" all reading 0.
 inline const std::vector<ItemSlot> kSevenItems = {
-    {40, 2, 50},     // 철갑옷
-    {82, 255, 255},  // 옥새
-    {11, 3, 255},    // 철 곤봉
-    {20, 1, 0},      // "철보검 "
-    {8, 3, 255},     // 철궁
-    {53, 255, 255},  // 가죽방패
-    {14, 2, 10},     // 철투석기
+    {40, 2, 50},      // 철갑옷
+    {82, 255, 255},   // 옥새
+    {11, 3, 255},     // 철 곤봉
+    {20, 1, 0},       // "철보검 "
+    {8, 3, 255},      // 철궁
+    {53, 255, 255},   // 가죽방패
+    {14, 2, 10},      // 철투석기
 };
 inline const QList<QStringList> kSevenRows = {
-    {"철갑옷", "2", "50"},   {"옥새", "-", "-"},     {"철 곤봉", "3", "MAX"}, {"철보검 ", "1", "0"},
-    {"철궁", "3", "MAX"},    {"가죽방패", "-", "-"}, {"철투석기", "2", "10"},
+    {"철갑옷", "2", "50"}, {"옥새", "-", "-"},     {"철 곤봉", "3", "MAX"}, {"철보검 ", "1", "0"},
+    {"철궁", "3", "MAX"},  {"가죽방패", "-", "-"}, {"철투석기", "2", "10"},
 };
 
 // The seven items at warehouse slots 0, 2, 4, 6, 8, 10 and 199 of a slot
@@ -232,4 +232,4 @@ inline ::testing::AssertionResult SameBytes(const QByteArray& actual, const QByt
     return result;
 }
 
-} // namespace items_test
+}   // namespace items_test

@@ -53,4 +53,4 @@ TEST(CompareCp949NoCase, OrdersAsTheNamesAreStored)
     }
 }
 
-} // namespace
+}   // namespace

@@ -4,8 +4,8 @@
 #include <QDir>
 
 #include "model/NameTables.h"
-#include "widgets/NiceSliderCtrl.h"
 #include "ui/items/ItemsTestSupport.h"
+#include "widgets/NiceSliderCtrl.h"
 
 namespace {
 
@@ -115,4 +115,4 @@ TEST_F(PlayerSessionTest, ASecondSaveWithoutEditsWritesTheSameBytes)
     EXPECT_EQ(WarehouseList()->Text(0, 0), QStringLiteral("청룡언월도"));
 }
 
-} // namespace
+}   // namespace

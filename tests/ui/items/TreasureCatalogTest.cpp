@@ -47,7 +47,8 @@ public:
         const QRect cell = list->visualRect(list->model()->index(row, 0));
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         const int box = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + margin + box / 2, cell.center().y()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + margin + box / 2, cell.center().y()));
     }
 
     // A click on the row's number, which selects the row and makes its check
@@ -69,7 +70,8 @@ public:
     }
     static QList<bool> Endings(QDialog& dialog)
     {
-        return {Button(dialog, 1191)->isChecked(), Button(dialog, 1192)->isChecked(), Button(dialog, 1193)->isChecked()};
+        return {Button(dialog, 1191)->isChecked(), Button(dialog, 1192)->isChecked(),
+                Button(dialog, 1193)->isChecked()};
     }
 };
 
@@ -154,12 +156,24 @@ TEST_F(TreasureCatalogTest, ConfirmAndSaveWriteOnlyTheTreasureAndEndingFlags)
 {
     const auto confirm = [](QDialog& d) { ClickButton(Button(d, 1187)); };
     const StoreCase cases[] = {
-        {"confirmed unchanged: a flag of 2 is written as 1", [&](QDialog& d, CReportList*) { confirm(d); },
-         [](int, bool was) { return was; }, {1, 0, 0}},
-        {"도감완성", [&](QDialog& d, CReportList*) { ClickButton(Button(d, 1189)); confirm(d); },
-         [](int, bool) { return true; }, {1, 0, 0}},
-        {"초기화", [&](QDialog& d, CReportList*) { ClickButton(Button(d, 1188)); confirm(d); },
-         [](int, bool) { return false; }, {1, 0, 0}},
+        {"confirmed unchanged: a flag of 2 is written as 1",
+         [&](QDialog& d, CReportList*) { confirm(d); },
+         [](int, bool was) { return was; },
+         {1, 0, 0}},
+        {"도감완성",
+         [&](QDialog& d, CReportList*) {
+             ClickButton(Button(d, 1189));
+             confirm(d);
+         },
+         [](int, bool) { return true; },
+         {1, 0, 0}},
+        {"초기화",
+         [&](QDialog& d, CReportList*) {
+             ClickButton(Button(d, 1188));
+             confirm(d);
+         },
+         [](int, bool) { return false; },
+         {1, 0, 0}},
         {"a row toggled by its box, one by the keyboard, the endings changed",
          [&](QDialog& d, CReportList* list) {
              ClickCheckBox(list, 0);
@@ -169,7 +183,8 @@ TEST_F(TreasureCatalogTest, ConfirmAndSaveWriteOnlyTheTreasureAndEndingFlags)
              ClickButton(Button(d, 1193));
              confirm(d);
          },
-         [](int row, bool was) { return row == 0 || row == 2 ? !was : was; }, {0, 0, 1}},
+         [](int row, bool was) { return row == 0 || row == 2 ? !was : was; },
+         {0, 0, 1}},
     };
     const QByteArray start = FixtureBytes(kCommon);
     const std::vector<int> codes = TreasureCodes();
@@ -202,7 +217,8 @@ TEST_F(TreasureCatalogTest, ClosingWritesNothingAndEachOpeningRereadsTheFile)
         ClickButton(Button(dialog, 1192));
         const size_t sounds = m_prompts.Sounds().size();
         ClickButton(Button(dialog, 8));   // 닫기
-        EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + sounds, m_prompts.Sounds().end()), std::vector<int>{162});
+        EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + sounds, m_prompts.Sounds().end()),
+                  std::vector<int>{162});
     });
     RunCatalogue([&](QDialog& dialog, CReportList* list) {
         EXPECT_EQ(Checks(list), before) << "닫기 kept the old state";
@@ -219,7 +235,8 @@ TEST_F(TreasureCatalogTest, ClosingWritesNothingAndEachOpeningRereadsTheFile)
         const size_t sounds = m_prompts.Sounds().size();
         QTest::keyClick(list, Qt::Key_Return);   // the default button, 닫기
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + sounds, m_prompts.Sounds().end()), std::vector<int>{162});
+        EXPECT_EQ(std::vector<int>(m_prompts.Sounds().begin() + sounds, m_prompts.Sounds().end()),
+                  std::vector<int>{162});
     });
     RunCatalogue([&](QDialog& dialog, CReportList* list) {
         EXPECT_EQ(Checks(list), before) << "Enter kept the old state";
@@ -241,4 +258,4 @@ TEST_F(TreasureCatalogTest, ClosingWritesNothingAndEachOpeningRereadsTheFile)
     EXPECT_EQ(DiskBytes(kCommon), FixtureBytes(kCommon));
 }
 
-} // namespace
+}   // namespace

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "ui/items/ItemsTestSupport.h"
 #include "model/NameTables.h"
+#include "ui/items/ItemsTestSupport.h"
 #include "widgets/NumericEdit.h"
 
 namespace {
@@ -59,17 +59,17 @@ TEST_F(WarehousePageTest, ListsTheItemsInSlotOrderWithTheRowFormat)
     // The demo's slot 0 keeps its items with gaps, a code that names no item
     // (slot 6) and an empty code with leftover bytes (slot 4): neither is listed.
     const QList<QStringList> first = {
-        {"단검", "3", "MAX"},        {"청룡언월도", "5", "40"}, {"옥새", "-", "-"},
-        {"철갑옷", "2", "99"},       {"가죽방패", "-", "-"},   {"적토마", "-", "-"},
-        {"자웅일대검", "9", "MAX"},  {"철보검 ", "1", "0"},    {"백호보옥", "-", "-"},
+        {"단검", "3", "MAX"},       {"청룡언월도", "5", "40"}, {"옥새", "-", "-"},
+        {"철갑옷", "2", "99"},      {"가죽방패", "-", "-"},    {"적토마", "-", "-"},
+        {"자웅일대검", "9", "MAX"}, {"철보검 ", "1", "0"},     {"백호보옥", "-", "-"},
     };
     const std::vector<ItemSlot> listed = ListedItems(FixtureBytes(SlotName(0)));
     ASSERT_EQ(list->RowCount(), int(listed.size()));
     EXPECT_EQ(RowsOf(list).mid(0, first.size()), first);
     for (int row = 0; row < list->RowCount(); ++row) {
         EXPECT_EQ(list->Text(row, 0), QString::fromUtf8(GetItemName(listed[row].Code))) << row;
-        EXPECT_EQ(IconImage(list, row), Icons().m_imgItemSmall[listed[row].Code].toImage().convertToFormat(
-                                            QImage::Format_ARGB32))
+        EXPECT_EQ(IconImage(list, row),
+                  Icons().m_imgItemSmall[listed[row].Code].toImage().convertToFormat(QImage::Format_ARGB32))
             << "row " << row << " shows the picture of code " << int(listed[row].Code);
     }
     EXPECT_TRUE(list->SelectedRows().isEmpty());
@@ -79,13 +79,13 @@ TEST_F(WarehousePageTest, ListsTheItemsInSlotOrderWithTheRowFormat)
 TEST_F(WarehousePageTest, EveryAuxiliaryItemShowsDashesAndALevelOf255ShowsAsANumber)
 {
     QByteArray file = FixtureBytes(SlotName(0));
-    file.replace(kWarehouseOffset, kWarehouseBytes, WarehouseOf({{53, 4, 20}, {86, 1, 0}, {0, 255, 255}, {37, 255, 7}}));
+    file.replace(kWarehouseOffset, kWarehouseBytes,
+                 WarehouseOf({{53, 4, 20}, {86, 1, 0}, {0, 255, 255}, {37, 255, 7}}));
     WriteFile(SlotName(0), file);
     Open(0, 1);
-    EXPECT_EQ(RowsOf(WarehouseList()), (QList<QStringList>{{"가죽방패", "-", "-"},
-                                                          {"백호보옥", "-", "-"},
-                                                          {"단검", "255", "MAX"},
-                                                          {"성자보검", "255", "7"}}));
+    EXPECT_EQ(RowsOf(WarehouseList()),
+              (QList<QStringList>{
+                  {"가죽방패", "-", "-"}, {"백호보옥", "-", "-"}, {"단검", "255", "MAX"}, {"성자보검", "255", "7"}}));
     Save();
     PutWarehouse(file, {{53, 255, 255}, {86, 255, 255}, {0, 255, 255}, {37, 255, 7}});
     EXPECT_TRUE(SameBytes(DiskBytes(SlotName(0)), SavedUnchanged(file)));
@@ -103,8 +103,7 @@ TEST_F(WarehousePageTest, SaveWritesTheRowsPackedInListOrder)
 {
     const StoreCase cases[] = {
         {"no edit: gaps closed, the code naming no item and the leftover bytes dropped",
-         [](WarehousePageTest&, CReportList*) {},
-         kSevenItems},
+         [](WarehousePageTest&, CReportList*) {}, kSevenItems},
         {"an item added",
          [](WarehousePageTest& t, CReportList*) {
              t.m_prompts.OnNextModal([](QDialog& dialog) {
@@ -150,8 +149,10 @@ TEST_F(WarehousePageTest, SaveWritesTheRowsPackedInListOrder)
          },
          Without(kSevenItems, {2, 3, 4})},
         {"sorted by experience: equal values keep the order of the text pass",
-         [](WarehousePageTest&, CReportList* list) { QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
-                                                                      QPoint(list->header()->sectionViewportPosition(2) + 10, 5)); },
+         [](WarehousePageTest&, CReportList* list) {
+             QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
+                               QPoint(list->header()->sectionViewportPosition(2) + 10, 5));
+         },
          InOrder(kSevenItems, {0, 6, 2, 4, 3, 1, 5})},
     };
     const QByteArray start = PlantSevenItemsInSlot0();
@@ -217,8 +218,8 @@ TEST_F(WarehousePageTest, ClickingHeadingsSortsInTwoStablePasses)
         clickHeading(click.column);
         EXPECT_EQ(SortColumn, click.column);
         EXPECT_EQ(SortDescending, click.descending);
-        EXPECT_EQ(RowsOf(list), RowsInOrder(click.order)) << "column " << click.column
-                                                           << (click.descending ? " descending" : " ascending");
+        EXPECT_EQ(RowsOf(list), RowsInOrder(click.order))
+            << "column " << click.column << (click.descending ? " descending" : " ascending");
     }
 }
 
@@ -320,7 +321,7 @@ TEST_F(WarehousePageTest, ClosingTheDialogsChangesNoRow)
     EXPECT_EQ(m_prompts.Modals(), (std::vector<int>{137, 139, 140}));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -353,4 +354,4 @@ TEST_F(WarehousePageTest, SortingTwoHundredRowsIsStableWithinEqualValues)
     }
 }
 
-} // namespace
+}   // namespace

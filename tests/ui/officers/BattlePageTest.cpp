@@ -9,8 +9,8 @@
 #include "model/SafeWriteTesting.h"
 #include "officers/BattlePage.h"
 #include "officers/BattleUnitDlg.h"
-#include "widgets/ReportList.h"
 #include "ui/officers/OfficerUi.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST_F(BattlePageTest, EachPhaseShowsItsOwnView)
         View view;
     };
     // Loaded one after the other, so that every view also replaces another.
-    const Case cases[] = {{0, kNone}, {1, kPreparation}, {2, kBattle}, {3, kNone}, {8, kNone},
-                          {5, kUnreadable}, {6, kBattle}, {1, kPreparation}, {3, kNone}};
+    const Case cases[] = {{0, kNone},       {1, kPreparation}, {2, kBattle},      {3, kNone}, {8, kNone},
+                          {5, kUnreadable}, {6, kBattle},      {1, kPreparation}, {3, kNone}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot);
         Open(c.slot);
@@ -105,8 +105,7 @@ TEST_F(BattlePageTest, TheBattleViewShowsTurnSeasonAndWeather)
     EXPECT_EQ(upDown->Lower(), 1);
     EXPECT_EQ(upDown->Upper(), 25);
 
-    EXPECT_EQ(Entries(List(kSeasonList)),
-              (QStringList{"봄-가을", "아주맑음", "장마", "맑은겨울", "흐린겨울"}));
+    EXPECT_EQ(Entries(List(kSeasonList)), (QStringList{"봄-가을", "아주맑음", "장마", "맑은겨울", "흐린겨울"}));
     EXPECT_EQ(List(kSeasonList)->Selection(), 1);
     EXPECT_EQ(Entries(List(kWeatherList)), (QStringList{"맑음", "맑음", "맑음", "맑음", "흐림", "비 "}));
     EXPECT_EQ(List(kWeatherList)->Selection(), 4);
@@ -323,4 +322,4 @@ TEST_F(BattlePageTest, OpeningASlotAgainDropsUnitsStoredButNotSaved)
     ExpectFile(kBattle2, {});
 }
 
-} // namespace
+}   // namespace

@@ -8,8 +8,8 @@
 
 #include "model/NameTables.h"
 #include "officers/BattleUnitDlg.h"
-#include "widgets/ReportList.h"
 #include "ui/officers/OfficerUi.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -57,11 +57,7 @@ protected:
         OfficerUiTest::TearDown();
     }
 
-    template <class T = QWidget>
-    T* Ctl(int id)
-    {
-        return Control<T>(m_dialog.get(), id);
-    }
+    template <class T = QWidget> T* Ctl(int id) { return Control<T>(m_dialog.get(), id); }
     CNumericEdit* Edit(int id) { return Ctl<CNumericEdit>(id); }
     QCheckBox* Check(int id) { return Ctl<QCheckBox>(id); }
     QRadioButton* Radio(int group, int column) { return Ctl<QRadioButton>(1500 + 10 * group + 3 * column); }
@@ -192,7 +188,8 @@ TEST_F(BattleUnitDlgTest, ShowsAilmentsAndWhetherTheUnitActed)
         bool poison, confused, sealed, immobile;
     };
     // Record 1: status 24; 2: status 1, a bit no box shows; 3: status 31.
-    const Case ailments[] = {{1, true, true, false, false}, {2, false, false, false, false}, {3, true, true, true, true}};
+    const Case ailments[] = {
+        {1, true, true, false, false}, {2, false, false, false, false}, {3, true, true, true, true}};
     Open();
     for (const Case& c : ailments) {
         Click(c.row);
@@ -259,9 +256,8 @@ TEST_F(BattleUnitDlgTest, RaiseButtonsCheckOneColumnInEveryGroup)
         int column;
         std::array<int, 5> stored;
     };
-    const Case cases[] = {{1170, kReduced, {0, 0, 0, 0, 0}},
-                          {1171, kNormal, {3, 3, 3, 3, 3}},
-                          {1172, kRaised, {7, 7, 6, 6, 6}}};
+    const Case cases[] = {
+        {1170, kReduced, {0, 0, 0, 0, 0}}, {1171, kNormal, {3, 3, 3, 3, 3}}, {1172, kRaised, {7, 7, 6, 6, 6}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Open();   // record 4: levels 0, 7, 4, 10, 3
@@ -343,10 +339,15 @@ TEST_F(BattleUnitDlgTest, HpAndMpAreCappedAtTheOfficersFullValuesOnly)
         int stored;
     };
     const Case cases[] = {
-        {kHpEdit, "9999", fullHp},       {kHpEdit, QString::number(fullHp), fullHp},
-        {kHpEdit, QString::number(fullHp - 1), fullHp - 1},   {kHpEdit, "-5", -5},
-        {kHpEdit, "abc", 0},             {kHpEdit, "", 0},     {kHpEdit, "12abc", 12},
-        {kMpEdit, "9999", fullMp},       {kMpEdit, QString::number(fullMp), fullMp},
+        {kHpEdit, "9999", fullHp},
+        {kHpEdit, QString::number(fullHp), fullHp},
+        {kHpEdit, QString::number(fullHp - 1), fullHp - 1},
+        {kHpEdit, "-5", -5},
+        {kHpEdit, "abc", 0},
+        {kHpEdit, "", 0},
+        {kHpEdit, "12abc", 12},
+        {kMpEdit, "9999", fullMp},
+        {kMpEdit, QString::number(fullMp), fullMp},
         {kMpEdit, "0", 0},
     };
     Click(1);
@@ -376,8 +377,8 @@ TEST_F(BattleUnitDlgTest, AilmentsAreStoredAsTheSumOfTheTicks)
         std::vector<int> ticked;
         int stored;
     };
-    const Case cases[] = {{{}, 0},  {{kPoison}, 16}, {{kConfused, kPoison}, 24}, {{kImmobile}, 2},
-                          {{kSealed}, 4}, {{kPoison, kConfused, kSealed, kImmobile}, 30}};
+    const Case cases[] = {{{}, 0},          {{kPoison}, 16}, {{kConfused, kPoison}, 24},
+                          {{kImmobile}, 2}, {{kSealed}, 4},  {{kPoison, kConfused, kSealed, kImmobile}, 30}};
     Open();
     Click(2);   // status 1: a bit the store clears
     for (const Case& c : cases) {
@@ -421,10 +422,18 @@ TEST_F(BattleUnitDlgTest, ClosingDropsOnlyTheUnitShown)
         Click(2);
         TypeInto(Edit(kHpEdit), QStringLiteral("2"));
         switch (how) {
-        case kCloseButton: Press(kClose); break;
-        case kEscape: QTest::keyClick(Edit(kHpEdit), Qt::Key_Escape); break;
-        case kEnter: QTest::keyClick(Edit(kHpEdit), Qt::Key_Return); break;
-        case kOkButton: Press(kOk); break;
+        case kCloseButton:
+            Press(kClose);
+            break;
+        case kEscape:
+            QTest::keyClick(Edit(kHpEdit), Qt::Key_Escape);
+            break;
+        case kEnter:
+            QTest::keyClick(Edit(kHpEdit), Qt::Key_Return);
+            break;
+        case kOkButton:
+            Press(kOk);
+            break;
         }
         EXPECT_FALSE(m_dialog->isVisible());
         EXPECT_EQ(m_dialog->result(), how == kOkButton ? QDialog::Accepted : QDialog::Rejected);
@@ -444,7 +453,7 @@ TEST_F(BattleUnitDlgTest, EachOfTwoRowsWithTheSameIdKeepsItsOwnRecord)
     EXPECT_EQ(Edit(kHpEdit)->text(), QString::number(m_battle.GetUnitHp(35)));
     TypeInto(Edit(kHpEdit), QStringLiteral("2"));
     const int hpOf5 = m_battle.GetUnitHp(5);
-    Click(5);    // record 5, the first
+    Click(5);   // record 5, the first
     EXPECT_EQ(m_battle.GetUnitHp(35), 2);
     EXPECT_EQ(m_battle.GetUnitHp(5), hpOf5);
     EXPECT_EQ(m_list->Text(30, 2), QStringLiteral("2"));
@@ -515,4 +524,4 @@ TEST_F(BattleUnitDlgTest, OkWithoutAUnitStoresNothing)
     ExpectSaved({});
 }
 
-} // namespace
+}   // namespace

@@ -139,11 +139,17 @@ const Field kOfficerLevel{[](const QByteArray& f) { return OfficerByte(f, kLevel
                               return OfficerJson({{QStringLiteral("level"), v}, {QStringLiteral("exp"), exp}});
                           }};
 const Field kOfficerExp{[](const QByteArray& f) { return OfficerByte(f, kExp); },
-                        [](const QByteArray&, int v) { return OfficerJson({{QStringLiteral("exp"), v}}); }};
+                        [](const QByteArray&, int v) {
+                            return OfficerJson({{QStringLiteral("exp"), v}});
+                        }};
 const Field kOfficerHp{[](const QByteArray& f) { return OfficerByte(f, kHp) | OfficerByte(f, kHp + 1) << 8; },
-                       [](const QByteArray&, int v) { return OfficerJson({{QStringLiteral("hp"), v}}); }};
+                       [](const QByteArray&, int v) {
+                           return OfficerJson({{QStringLiteral("hp"), v}});
+                       }};
 const Field kOfficerMp{[](const QByteArray& f) { return OfficerByte(f, kMp); },
-                       [](const QByteArray&, int v) { return OfficerJson({{QStringLiteral("mp"), v}}); }};
+                       [](const QByteArray&, int v) {
+                           return OfficerJson({{QStringLiteral("mp"), v}});
+                       }};
 const Field kAttackStat{[](const QByteArray& f) { return OfficerByte(f, kAttack); },
                         [](const QByteArray& f, int v) { return StatsJson(f, kAttack, v); }};
 const Field kForceStat{[](const QByteArray& f) { return OfficerByte(f, kForce); },
@@ -164,8 +170,7 @@ ImportOutcome ImportIntoFixtureCopy(const QString& name, const QByteArray& json)
 {
     ImportOutcome outcome;
     QTemporaryDir dir;
-    if (!dir.isValid()
-        || !QFile::copy(QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).filePath(name), dir.filePath(name))) {
+    if (!dir.isValid() || !QFile::copy(QDir(QStringLiteral(TALVENOR_FIXTURE_DIR)).filePath(name), dir.filePath(name))) {
         outcome.errors = QStringLiteral("no copy of %1").arg(name);
         return outcome;
     }
@@ -343,8 +348,7 @@ const std::vector<LimitCase> kLimits = {
          t.Click(kAddButton, 2);
          t.Save();
      }},
-    {"AddedItemLevelTypedAbove", Highest(field_rules::WarehouseLevel(kSomeWeapon.Code)), +1, kSlot0,
-     kLastItemLevel,
+    {"AddedItemLevelTypedAbove", Highest(field_rules::WarehouseLevel(kSomeWeapon.Code)), +1, kSlot0, kLastItemLevel,
      [](LimitsAgreementTest& t) {
          t.OpenOnTab(0, kWarehouseTab);
          t.AnswerNextDialog(kAddLevelEdit, "99", kAddConfirm);
@@ -394,8 +398,7 @@ const std::vector<LimitCase> kLimits = {
          t.Click(kMaxRightColumn);
          t.Save();
      }},
-    {"WeaponLevelSliderEnd", Highest(field_rules::EquipmentLevel(0, kSomeWeapon.Code)), +1, kSlot0,
-     kWeaponLevel,
+    {"WeaponLevelSliderEnd", Highest(field_rules::EquipmentLevel(0, kSomeWeapon.Code)), +1, kSlot0, kWeaponLevel,
      [](LimitsAgreementTest& t) {
          t.OpenOfficer();
          t.SlideToEnd(kWeaponLevelEdit);
@@ -435,4 +438,4 @@ TEST_P(LimitsAgreementTest, TheEditorStopsWhereTheImportDoes)
 INSTANTIATE_TEST_SUITE_P(Bounds, LimitsAgreementTest, ::testing::ValuesIn(kLimits),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

@@ -18,8 +18,7 @@ using namespace officer_field;
 constexpr int kOfficerTab = 3;
 const QString kSlot0 = QStringLiteral("SV00D.E5S");
 
-constexpr int kOfficerList = 1027, kUnitClassList = 1028, kWeaponList = 1029, kArmourList = 1030,
-              kAccessoryList = 1031;
+constexpr int kOfficerList = 1027, kUnitClassList = 1028, kWeaponList = 1029, kArmourList = 1030, kAccessoryList = 1031;
 constexpr int kLevelEdit = 11001, kExpEdit = 11000, kHpEdit = 11002, kMpEdit = 11003;
 constexpr int kAttackEdit = 11004, kDefenceEdit = 11005, kForceEdit = 11009, kCommandEdit = 11010,
               kIntelligenceEdit = 11011, kLuckEdit = 11013;
@@ -168,10 +167,10 @@ TEST_F(OfficerPageTest, AnUneditedSaveKeepsEveryOfficerByte)
 
 struct StoreCase {
     const char* name;
-    BytePatches before;                          // record field -> byte on disk before the open
-    std::vector<std::pair<int, int>> picks;      // list id -> entry, picked in order
-    std::vector<std::pair<int, const char*>> typed;   // edit id -> text, typed after the picks
-    BytePatches stored;                          // record field -> byte expected after the save
+    BytePatches before;                                    // record field -> byte on disk before the open
+    std::vector<std::pair<int, int>> picks;                // list id -> entry, picked in order
+    std::vector<std::pair<int, const char*>> typed;        // edit id -> text, typed after the picks
+    BytePatches stored;                                    // record field -> byte expected after the save
     std::vector<std::pair<int, const char*>> textsAfter;   // edit id -> text after the store
 };
 
@@ -181,51 +180,129 @@ void PrintTo(const StoreCase& c, std::ostream* os)
 }
 
 const StoreCase kStoreCases[] = {
-    {"LevelAbove50BecomesFiftyWithExp255", {}, {}, {{kLevelEdit, "60"}}, {{kLevel, 50}, {kExp, 255}},
+    {"LevelAbove50BecomesFiftyWithExp255",
+     {},
+     {},
+     {{kLevelEdit, "60"}},
+     {{kLevel, 50}, {kExp, 255}},
      {{kLevelEdit, "50"}, {kExpEdit, "-"}}},
     {"StoredLevelAbove50IsNormalised", {{kLevel, 70}, {kExp, 30}}, {}, {}, {{kLevel, 50}, {kExp, 255}}, {}},
-    {"Experience150Becomes99", {{kLevel, 20}}, {}, {{kExpEdit, "150"}}, {{kLevel, 20}, {kExp, 99}},
-     {{kExpEdit, "99"}}},
+    {"Experience150Becomes99", {{kLevel, 20}}, {}, {{kExpEdit, "150"}}, {{kLevel, 20}, {kExp, 99}}, {{kExpEdit, "99"}}},
     {"Attack300KeepsTheLowEightBits", {}, {}, {{kAttackEdit, "300"}}, {{kAttack, 44}}, {}},
     {"AttackZeroIsStoredUnchecked", {}, {}, {{kAttackEdit, "0"}}, {{kAttack, 0}}, {}},
-    {"DefenceAndMoraleOutOfRange", {}, {}, {{kDefenceEdit, "256"}, {11008, "999"}}, {{kDefence, 0}, {kMorale, 231}}, {}},
+    {"DefenceAndMoraleOutOfRange",
+     {},
+     {},
+     {{kDefenceEdit, "256"}, {11008, "999"}},
+     {{kDefence, 0}, {kMorale, 231}},
+     {}},
     {"ForceOddIsHalvedDown", {}, {}, {{kForceEdit, "7"}}, {{kForce, 3}}, {}},
     {"Force101BecomesFifty", {}, {}, {{kForceEdit, "101"}}, {{kForce, 50}}, {}},
     {"Luck255BecomesHalf", {}, {}, {{kLuckEdit, "255"}}, {{kLuck, 127}}, {}},
-    {"CommandAndIntelligenceByTheirOwnEdits", {}, {}, {{kCommandEdit, "30"}, {kIntelligenceEdit, "40"}},
-     {{kCommand, 15}, {kIntelligence, 20}}, {}},
+    {"CommandAndIntelligenceByTheirOwnEdits",
+     {},
+     {},
+     {{kCommandEdit, "30"}, {kIntelligenceEdit, "40"}},
+     {{kCommand, 15}, {kIntelligence, 20}},
+     {}},
     {"Hp600IsSixteenBits", {}, {}, {{kHpEdit, "600"}}, {{kHp, 0x58}, {kHp + 1, 0x02}}, {}},
     {"Hp70000KeepsTheLowSixteenBits", {}, {}, {{kHpEdit, "70000"}}, {{kHp, 0x70}, {kHp + 1, 0x11}}, {}},
     {"Mp300KeepsTheLowEightBits", {}, {}, {{kMpEdit, "300"}}, {{kMp, 44}}, {}},
     {"UnitClassPicked", {}, {{kUnitClassList, 52}}, {}, {{kUnitClass, 52}}, {}},
-    {"WeaponNoneWritesThree255", {{kWeapon, 3}, {kWeapon + 1, 1}, {kWeapon + 2, 5}}, {{kWeaponList, 38}}, {},
-     {{kWeapon, 255}, {kWeapon + 1, 255}, {kWeapon + 2, 255}}, {{kWeaponLv, "1"}, {kWeaponExp, "5"}}},
-    {"ArmourNoneWritesThree255", {}, {{kArmourList, 15}}, {}, {{kArmour, 255}, {kArmour + 1, 255}, {kArmour + 2, 255}}, {}},
-    {"AccessoryNoneWritesThree255", {}, {{kAccessoryList, 34}}, {},
-     {{kAccessory, 255}, {kAccessory + 1, 255}, {kAccessory + 2, 255}}, {}},
-    {"AccessoryLevelAndExpAlways255", {{kAccessory, 60}, {kAccessory + 1, 3}, {kAccessory + 2, 7}}, {}, {},
-     {{kAccessory, 60}, {kAccessory + 1, 255}, {kAccessory + 2, 255}}, {}},
-    {"AccessoryPicked", {}, {{kAccessoryList, 0}}, {}, {{kAccessory, 53}, {kAccessory + 1, 255}, {kAccessory + 2, 255}}, {}},
-    {"WeaponCodeAbove87ShowsNone", {{kWeapon, 120}, {kWeapon + 1, 4}, {kWeapon + 2, 4}}, {}, {},
-     {{kWeapon, 255}, {kWeapon + 1, 255}, {kWeapon + 2, 255}}, {}},
-    {"WeaponExp255StoredAs99", {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 255}}, {}, {},
-     {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 99}}, {{kWeaponExp, "99"}}},
-    {"ArmourExpTyped150StoredAs99", {{kArmour, 44}, {kArmour + 1, 2}, {kArmour + 2, 5}}, {}, {{kArmourExp, "150"}},
-     {{kArmour, 44}, {kArmour + 1, 2}, {kArmour + 2, 99}}, {{kArmourExp, "99"}}},
-    {"WeaponLevelAtCapStoresDashAsZero", {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 5}}, {}, {{kWeaponLv, "300"}},
-     {{kWeapon, 0}, {kWeapon + 1, 44}, {kWeapon + 2, 0}}, {{kWeaponExp, "-"}}},
-    {"WeaponPickedWithLevelAndExp", {}, {{kWeaponList, 5}}, {{kWeaponLv, "2"}, {kWeaponExp, "40"}},
-     {{kWeapon, 5}, {kWeapon + 1, 2}, {kWeapon + 2, 40}}, {}},
-    {"CodesOutsideTheListsKeepTheirBytes",
-     {{kWeapon, 38}, {kWeapon + 1, 4}, {kWeapon + 2, 10}, {kArmour, 53}, {kArmour + 1, 2}, {kArmour + 2, 20},
-      {kAccessory, 87}, {kAccessory + 1, 1}, {kAccessory + 2, 2}, {kUnitClass, 60}},
-     {}, {},
-     {{kWeapon, 38}, {kWeapon + 1, 4}, {kWeapon + 2, 10}, {kArmour, 53}, {kArmour + 1, 2}, {kArmour + 2, 20},
-      {kAccessory, 87}, {kAccessory + 1, 1}, {kAccessory + 2, 2}, {kUnitClass, 60}},
+    {"WeaponNoneWritesThree255",
+     {{kWeapon, 3}, {kWeapon + 1, 1}, {kWeapon + 2, 5}},
+     {{kWeaponList, 38}},
+     {},
+     {{kWeapon, 255}, {kWeapon + 1, 255}, {kWeapon + 2, 255}},
+     {{kWeaponLv, "1"}, {kWeaponExp, "5"}}},
+    {"ArmourNoneWritesThree255",
+     {},
+     {{kArmourList, 15}},
+     {},
+     {{kArmour, 255}, {kArmour + 1, 255}, {kArmour + 2, 255}},
      {}},
-    {"CodeOutsideTheListReplacedByAPick", {{kWeapon, 38}, {kWeapon + 1, 4}, {kWeapon + 2, 10}, {kAccessory, 87}},
-     {{kWeaponList, 21}, {kAccessoryList, 2}}, {{kWeaponLv, "5"}, {kWeaponExp, "12"}},
-     {{kWeapon, 21}, {kWeapon + 1, 5}, {kWeapon + 2, 12}, {kAccessory, 55}, {kAccessory + 1, 255}, {kAccessory + 2, 255}},
+    {"AccessoryNoneWritesThree255",
+     {},
+     {{kAccessoryList, 34}},
+     {},
+     {{kAccessory, 255}, {kAccessory + 1, 255}, {kAccessory + 2, 255}},
+     {}},
+    {"AccessoryLevelAndExpAlways255",
+     {{kAccessory, 60}, {kAccessory + 1, 3}, {kAccessory + 2, 7}},
+     {},
+     {},
+     {{kAccessory, 60}, {kAccessory + 1, 255}, {kAccessory + 2, 255}},
+     {}},
+    {"AccessoryPicked",
+     {},
+     {{kAccessoryList, 0}},
+     {},
+     {{kAccessory, 53}, {kAccessory + 1, 255}, {kAccessory + 2, 255}},
+     {}},
+    {"WeaponCodeAbove87ShowsNone",
+     {{kWeapon, 120}, {kWeapon + 1, 4}, {kWeapon + 2, 4}},
+     {},
+     {},
+     {{kWeapon, 255}, {kWeapon + 1, 255}, {kWeapon + 2, 255}},
+     {}},
+    {"WeaponExp255StoredAs99",
+     {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 255}},
+     {},
+     {},
+     {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 99}},
+     {{kWeaponExp, "99"}}},
+    {"ArmourExpTyped150StoredAs99",
+     {{kArmour, 44}, {kArmour + 1, 2}, {kArmour + 2, 5}},
+     {},
+     {{kArmourExp, "150"}},
+     {{kArmour, 44}, {kArmour + 1, 2}, {kArmour + 2, 99}},
+     {{kArmourExp, "99"}}},
+    {"WeaponLevelAtCapStoresDashAsZero",
+     {{kWeapon, 0}, {kWeapon + 1, 1}, {kWeapon + 2, 5}},
+     {},
+     {{kWeaponLv, "300"}},
+     {{kWeapon, 0}, {kWeapon + 1, 44}, {kWeapon + 2, 0}},
+     {{kWeaponExp, "-"}}},
+    {"WeaponPickedWithLevelAndExp",
+     {},
+     {{kWeaponList, 5}},
+     {{kWeaponLv, "2"}, {kWeaponExp, "40"}},
+     {{kWeapon, 5}, {kWeapon + 1, 2}, {kWeapon + 2, 40}},
+     {}},
+    {"CodesOutsideTheListsKeepTheirBytes",
+     {{kWeapon, 38},
+      {kWeapon + 1, 4},
+      {kWeapon + 2, 10},
+      {kArmour, 53},
+      {kArmour + 1, 2},
+      {kArmour + 2, 20},
+      {kAccessory, 87},
+      {kAccessory + 1, 1},
+      {kAccessory + 2, 2},
+      {kUnitClass, 60}},
+     {},
+     {},
+     {{kWeapon, 38},
+      {kWeapon + 1, 4},
+      {kWeapon + 2, 10},
+      {kArmour, 53},
+      {kArmour + 1, 2},
+      {kArmour + 2, 20},
+      {kAccessory, 87},
+      {kAccessory + 1, 1},
+      {kAccessory + 2, 2},
+      {kUnitClass, 60}},
+     {}},
+    {"CodeOutsideTheListReplacedByAPick",
+     {{kWeapon, 38}, {kWeapon + 1, 4}, {kWeapon + 2, 10}, {kAccessory, 87}},
+     {{kWeaponList, 21}, {kAccessoryList, 2}},
+     {{kWeaponLv, "5"}, {kWeaponExp, "12"}},
+     {{kWeapon, 21},
+      {kWeapon + 1, 5},
+      {kWeapon + 2, 12},
+      {kAccessory, 55},
+      {kAccessory + 1, 255},
+      {kAccessory + 2, 255}},
      {}},
 };
 
@@ -334,8 +411,9 @@ TEST_F(OfficerPageTest, StepButtonsStoreMoveAndStayAtBothEnds)
         EXPECT_EQ(QApplication::focusWidget(), List(kOfficerList));
     }
     Save();
-    ExpectFile(kSlot0, {{OfficerOffset(0, kDefence), 77}, {OfficerOffset(173, kDefence), 77},
-                        {OfficerOffset(5, kDefence), 77}});
+    ExpectFile(
+        kSlot0,
+        {{OfficerOffset(0, kDefence), 77}, {OfficerOffset(173, kDefence), 77}, {OfficerOffset(5, kDefence), 77}});
 }
 
 TEST_F(OfficerPageTest, EnterInAnEditGoesToTheNextOfficer)
@@ -382,7 +460,8 @@ TEST_F(OfficerPageTest, TypedLevelSetsTheExperienceEdit)
         bool expEnabled;
         const char* expText;
     };
-    const Case cases[] = {{"50", false, "-"}, {"49", true, "0"}, {"1", true, "0"}, {"60", false, "-"}, {"0", true, "0"}};
+    const Case cases[] = {
+        {"50", false, "-"}, {"49", true, "0"}, {"1", true, "0"}, {"60", false, "-"}, {"0", true, "0"}};
     Open();
     ShowOfficer(10);
     for (const Case& c : cases) {
@@ -447,9 +526,9 @@ TEST_F(OfficerPageTest, TypedItemLevelSetsTheExperienceEditByTheItemsCap)
         bool enabled;
         const char* text;
     } cases[] = {
-        {kWeaponLv, kWeaponExp, "2", true, "0"},  {kWeaponLv, kWeaponExp, "3", false, "-"},
+        {kWeaponLv, kWeaponExp, "2", true, "0"},   {kWeaponLv, kWeaponExp, "3", false, "-"},
         {kWeaponLv, kWeaponExp, "28", false, "-"}, {kWeaponLv, kWeaponExp, "1", true, "0"},
-        {kArmourLv, kArmourExp, "8", true, "0"},  {kArmourLv, kArmourExp, "9", false, "-"},
+        {kArmourLv, kArmourExp, "8", true, "0"},   {kArmourLv, kArmourExp, "9", false, "-"},
     };
     for (const auto& c : cases) {
         TypeInto(Edit(c.levelEdit), QString::fromUtf8(c.level));
@@ -503,8 +582,8 @@ TEST_F(OfficerPageTest, UpDownsWrapAtBothEnds)
         const char* after;
     };
     const Case cases[] = {
-        {12000, kLevelEdit, "50", +1, "1"},  {12008, kForceEdit, "2", -1, "100"}, {12001, kHpEdit, "500", +1, "1"},
-        {12002, kMpEdit, "1", -1, "250"},    {12003, kAttackEdit, "255", +1, "1"}, {12013, kWeaponLv, "28", +1, "1"},
+        {12000, kLevelEdit, "50", +1, "1"}, {12008, kForceEdit, "2", -1, "100"},  {12001, kHpEdit, "500", +1, "1"},
+        {12002, kMpEdit, "1", -1, "250"},   {12003, kAttackEdit, "255", +1, "1"}, {12013, kWeaponLv, "28", +1, "1"},
         {1120, kExpEdit, "99", +1, "1"},
     };
     Open();
@@ -542,8 +621,8 @@ TEST_F(OfficerPageTest, TheSliderFollowsTheEditTouchedLast)
         int upper;
     };
     const Case cases[] = {
-        {kLevelEdit, 1, 50},   {kHpEdit, 1, 500},  {kMpEdit, 1, 250},   {kAttackEdit, 1, 255}, {11008, 1, 255},
-        {kForceEdit, 2, 100},  {11011, 2, 100},    {kLuckEdit, 2, 100}, {kWeaponLv, 1, 28},    {kArmourLv, 1, 28},
+        {kLevelEdit, 1, 50},  {kHpEdit, 1, 500}, {kMpEdit, 1, 250},   {kAttackEdit, 1, 255}, {11008, 1, 255},
+        {kForceEdit, 2, 100}, {11011, 2, 100},   {kLuckEdit, 2, 100}, {kWeaponLv, 1, 28},    {kArmourLv, 1, 28},
     };
     Open();
     ShowOfficer(10);
@@ -671,4 +750,4 @@ TEST_F(OfficerPageTest, TheArrowsOfAnUpDownBindTheSliderToTheirEdit)
     EXPECT_EQ(Slider()->value(), Edit(kAttackEdit)->Value());
 }
 
-} // namespace
+}   // namespace

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "model/SaveFile.h"
+#include "ui/support/DemoFolder.h"
+#include "ui/support/ShellDriver.h"
 #include "widgets/DropList.h"
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/UpDown.h"
-#include "ui/support/DemoFolder.h"
-#include "ui/support/ShellDriver.h"
 
 // Byte offsets of the fields the tests look at.
 inline int OfficerOffset(int officer, int field)
@@ -39,13 +39,13 @@ constexpr int kAttack = 0, kDefence = 1, kSpirit = 2, kAgility = 3, kMorale = 4;
 constexpr int kForce = 5, kCommand = 6, kIntelligence = 7, kDexterity = 8, kLuck = 9;
 constexpr int kHp = 10, kMp = 12, kUnitClass = 13, kLevel = 14, kExp = 15;
 constexpr int kWeapon = 16, kArmour = 19, kAccessory = 22;
-} // namespace officer_field
+}   // namespace officer_field
 
 namespace unit_field {
 constexpr int kId = 0, kHp = 2, kMp = 4, kSlot = 6, kAction = 15;
 constexpr int kAttackLevel = 18, kDefenceLevel = 19, kSpiritLevel = 20, kAgilityLevel = 21, kMoraleLevel = 22;
 constexpr int kStatus = 24;
-} // namespace unit_field
+}   // namespace unit_field
 
 // Offset -> byte value.
 using BytePatches = std::map<int, int>;
@@ -204,8 +204,7 @@ protected:
 
     CPageTabCtrl& Tabs() { return Pages(*m_frame); }
 
-    template <class T = CNumericEdit>
-    T* Control(QWidget* page, int id)
+    template <class T = CNumericEdit> T* Control(QWidget* page, int id)
     {
         T* control = FindControl<T>(page, id);
         EXPECT_NE(control, nullptr) << "no control " << id;

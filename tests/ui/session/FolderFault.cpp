@@ -26,7 +26,6 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
-
 bool RunningAsRoot()
 {
 #ifdef _WIN32
@@ -63,7 +62,7 @@ QString FillToTheLastByte(const QString& path)
 }
 #endif
 
-} // namespace
+}   // namespace
 
 QString FolderFault::Target() const
 {
@@ -80,7 +79,7 @@ QString FolderFault::Prepare(const QString& dir, const QString& sourceDir, const
                               "mounted over it");
 #endif
     if (!RunningAsRoot() || !m_file.isEmpty())
-        return {}; // permissions, or a read-only binding of the file, will do
+        return {};   // permissions, or a read-only binding of the file, will do
 #ifdef __linux__
     if (::mount("tmpfs", Native(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV, kMountOptions) != 0)
         return QStringLiteral("running as root, where permissions stop no write, and a small file system "
@@ -111,15 +110,12 @@ QString FolderFault::Break()
 #ifdef __linux__
         const QByteArray target = Native(Target());
         if (::mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
-            return QStringLiteral("running as root, and the file cannot be bound onto itself (%1)")
-                .arg(SystemError());
+            return QStringLiteral("running as root, and the file cannot be bound onto itself (%1)").arg(SystemError());
         m_boundFile = true;
         if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return QStringLiteral("running as root, and the file cannot be bound read-only (%1)")
-                .arg(SystemError());
+            return QStringLiteral("running as root, and the file cannot be bound read-only (%1)").arg(SystemError());
 #else
-        return QStringLiteral(
-            "running as root, where permissions stop no write, on a system without bind mounts");
+        return QStringLiteral("running as root, where permissions stop no write, on a system without bind mounts");
 #endif
     } else {
         // Every write bit off: on Windows this is the file's read-only attribute.

@@ -45,8 +45,8 @@ private:
     QString m_file;
     QString m_dir;
     QString m_filler;
-    bool m_mounted = false;   // a file system over the folder
-    bool m_boundFile = false; // the file bound read-only onto itself
+    bool m_mounted = false;     // a file system over the folder
+    bool m_boundFile = false;   // the file bound read-only onto itself
     bool m_permissionsTaken = false;
     QFileDevice::Permissions m_permissions;
 };

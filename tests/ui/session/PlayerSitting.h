@@ -31,7 +31,7 @@
 
 namespace sitting {
 
-inline constexpr int kSlot = 2; // a battle under way, with its battle file
+inline constexpr int kSlot = 2;   // a battle under way, with its battle file
 inline const QString kSlotFile = QStringLiteral("SV02D.E5S");
 inline const QString kBattleFile = QStringLiteral("SV02S.E5S");
 inline const QString kCommonFile = QStringLiteral("SVCMN.E5S");
@@ -134,8 +134,7 @@ inline std::vector<FieldBytes> SittingFields(const QByteArray& slotFile, const Q
         {kSlotFile, "money", items_test::kMoneyOffset, Int32Bytes(777777)},
         {kSlotFile, "historical share", items_test::kShareOffset, Bytes({73})},
         {kSlotFile, "officer 5 level", OfficerOffset(kOfficer, of::kLevel), Bytes({45})},
-        {kSlotFile, "officer 5 experience, reset by the typed level", OfficerOffset(kOfficer, of::kExp),
-         Bytes({0})},
+        {kSlotFile, "officer 5 experience, reset by the typed level", OfficerOffset(kOfficer, of::kExp), Bytes({0})},
         {kSlotFile, "officer 5 attack", OfficerOffset(kOfficer, of::kAttack), Bytes({180})},
         {kSlotFile, "officer 5 force, typed doubled", OfficerOffset(kOfficer, of::kForce), Bytes({45})},
         {kSlotFile, "officer 5 full HP", OfficerOffset(kOfficer, of::kHp), Int16Bytes(321)},
@@ -162,8 +161,8 @@ inline std::vector<FieldBytes> SittingFields(const QByteArray& slotFile, const Q
     // count is typed.
     QByteArray counts;
     for (int k = 0; k < kConsumableCount; ++k)
-        counts.append(static_cast<char>(
-            std::min(items_test::ByteAt(slotFile, items_test::kConsumableOffset + k) + 10, 99)));
+        counts.append(
+            static_cast<char>(std::min(items_test::ByteAt(slotFile, items_test::kConsumableOffset + k) + 10, 99)));
     counts[kTypedConsumable] = static_cast<char>(kTypedCount);
     fields.push_back({kSlotFile, "consumable counts", items_test::kConsumableOffset, counts});
 
@@ -184,16 +183,15 @@ inline std::vector<FieldBytes> SittingFields(const QByteArray& slotFile, const Q
     for (const auto& [offset, value] : stores)
         fields.push_back({kBattleFile, "unit record stored as shown", offset, Bytes({value})});
     fields.push_back({kBattleFile, "unit record 3 HP", UnitOffset(kUnitRecord, uf::kHp), Int16Bytes(10)});
-    fields.push_back({kBattleFile, "unit record 3 attack level, raised",
-                      UnitOffset(kUnitRecord, uf::kAttackLevel), Bytes({7})});
-    fields.push_back({kBattleFile, "unit record 3 ailments, poison cleared",
-                      UnitOffset(kUnitRecord, uf::kStatus), Bytes({14})});
+    fields.push_back(
+        {kBattleFile, "unit record 3 attack level, raised", UnitOffset(kUnitRecord, uf::kAttackLevel), Bytes({7})});
+    fields.push_back(
+        {kBattleFile, "unit record 3 ailments, poison cleared", UnitOffset(kUnitRecord, uf::kStatus), Bytes({14})});
     return fields;
 }
 
 // The file as the sitting must leave it: the original with the fields' bytes.
-inline QByteArray Expected(const QString& name, const QByteArray& original,
-                           const std::vector<FieldBytes>& fields)
+inline QByteArray Expected(const QString& name, const QByteArray& original, const std::vector<FieldBytes>& fields)
 {
     QByteArray bytes = original;
     for (const FieldBytes& field : fields) {
@@ -205,8 +203,8 @@ inline QByteArray Expected(const QString& name, const QByteArray& original,
 
 // Whole files compared; on failure every differing offset (up to a dozen)
 // with the field that covers it, or none: a byte no edit may touch.
-inline ::testing::AssertionResult SameFile(const QString& name, const QByteArray& actual,
-                                           const QByteArray& expected, const std::vector<FieldBytes>& fields)
+inline ::testing::AssertionResult SameFile(const QString& name, const QByteArray& actual, const QByteArray& expected,
+                                           const std::vector<FieldBytes>& fields)
 {
     if (actual == expected)
         return ::testing::AssertionSuccess();
@@ -233,7 +231,6 @@ inline ::testing::AssertionResult SameFile(const QString& name, const QByteArray
 // its widgets.
 class SittingTest : public items_test::ItemsTest {
 protected:
-
     // The files as the sitting must leave them, by name.
     std::map<QString, QByteArray> ExpectedFiles() const
     {
@@ -343,7 +340,7 @@ protected:
     {
         ShowTab(kConsumablesTab);
         QWidget* page = Pages(*m_frame).m_consumablesPage;
-        Click(page, 1094); // All +10
+        Click(page, 1094);   // All +10
         m_prompts.OnNextModal([](QDialog& prompt) {
             TypeInto(Ctl<QLineEdit>(&prompt, 1071), QString::number(kTypedCount));
             Click(&prompt, 1008);
@@ -356,18 +353,18 @@ protected:
         ShowTab(kOfficerTab);
         QWidget* page = Pages(*m_frame).m_officerPage;
         for (int step = 0; step < kOfficer + 1; ++step)
-            Click(page, 1003); // 다음장수>
-        Click(page, 11031);    // <이전장수
+            Click(page, 1003);   // 다음장수>
+        Click(page, 11031);      // <이전장수
         ASSERT_EQ(Ctl<CDropList>(page, 1027)->Selection(), kOfficer);
         TypeInto(Ctl<QLineEdit>(page, 11001), QStringLiteral("45"));
         TypeInto(Ctl<QLineEdit>(page, 11004), QStringLiteral("180"));
         TypeInto(Ctl<QLineEdit>(page, 11009), QStringLiteral("90"));
         TypeInto(Ctl<QLineEdit>(page, 11002), QStringLiteral("321"));
-        PickEntry(Ctl<CDropList>(page, 1028), 7); // unit class
-        PickEntry(Ctl<CDropList>(page, 1029), 5); // weapon 강창
+        PickEntry(Ctl<CDropList>(page, 1028), 7);   // unit class
+        PickEntry(Ctl<CDropList>(page, 1029), 5);   // weapon 강창
         TypeInto(Ctl<QLineEdit>(page, 11014), QStringLiteral("2"));
         TypeInto(Ctl<QLineEdit>(page, 11016), QStringLiteral("40"));
-        PickEntry(Ctl<CDropList>(page, 1031), 0); // accessory, code 53
+        PickEntry(Ctl<CDropList>(page, 1031), 0);   // accessory, code 53
     }
 
     void EditBattle()
@@ -377,11 +374,11 @@ protected:
         m_prompts.OnNextModal([](QDialog& units) {
             ClickRow(Ctl<CReportList>(&units, 1190), kUnitRecord);
             TypeInto(Ctl<QLineEdit>(&units, 1131), QStringLiteral("10"));
-            Click(&units, 1506); // attack: 증가
-            Click(&units, 1165); // 독: cleared
-            Click(&units, 1);    // 확인
+            Click(&units, 1506);   // attack: 증가
+            Click(&units, 1165);   // 독: cleared
+            Click(&units, 1);      // 확인
         });
-        Click(page, 1125); // 상세 편집
+        Click(page, 1125);   // 상세 편집
         TypeInto(Ctl<QLineEdit>(page, 1105), QStringLiteral("7"));
         PickEntry(Ctl<CDropList>(page, 1111), 2);
         PickEntry(Ctl<CDropList>(page, 1112), 5);
@@ -394,11 +391,11 @@ protected:
             CReportList* list = Ctl<CReportList>(&catalogue, 1184);
             for (int row : kToggledTreasureRows)
                 ClickCheckBox(list, row);
-            Click(&catalogue, 1193); // 가상 엔딩
-            Click(&catalogue, 1187); // 확인
+            Click(&catalogue, 1193);   // 가상 엔딩
+            Click(&catalogue, 1187);   // 확인
         });
         Click(Pages(*m_frame).m_firstPage, 1182);
     }
 };
 
-} // namespace sitting
+}   // namespace sitting

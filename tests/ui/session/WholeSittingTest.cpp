@@ -24,10 +24,7 @@ QStringList FixtureNames()
 class WholeSittingTest : public SittingTest {
 protected:
     // The folder's files, hidden ones too, in name order.
-    QStringList Listing() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList Listing() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     // The folder after a save of the sitting that left the given files
     // unwritten: those as the demo folder has them and without a backup;
@@ -45,8 +42,7 @@ protected:
                 EXPECT_EQ(DiskBytes(name), FixtureBytes(name)) << shown << " changed by a refused save";
             } else {
                 EXPECT_TRUE(SameFile(name, DiskBytes(name), expected.at(name), fields));
-                EXPECT_EQ(DiskBytes(name + ".bak"), FixtureBytes(name))
-                    << shown << ".bak is not the original";
+                EXPECT_EQ(DiskBytes(name + ".bak"), FixtureBytes(name)) << shown << ".bak is not the original";
                 names << name + ".bak";
             }
         }
@@ -78,8 +74,7 @@ TEST_F(WholeSittingTest, SaveWritesExactlyTheEditedFieldsAndBacksUpTheOriginals)
     }
 
     PressSave();
-    ASSERT_EQ(m_prompts.MessageTexts().size(), 2)
-        << "the open's confirmation and the save's report, nothing else";
+    ASSERT_EQ(m_prompts.MessageTexts().size(), 2) << "the open's confirmation and the save's report, nothing else";
     EXPECT_EQ(m_prompts.MessageTexts().last(), kSaved);
     ExpectFolder({});
 
@@ -92,7 +87,7 @@ TEST_F(WholeSittingTest, SaveWritesExactlyTheEditedFieldsAndBacksUpTheOriginals)
 // What refuses the save, and the files the player must be told cannot be written.
 struct FaultCase {
     const char* name;
-    const char* brokenFile; // nullptr: the whole folder
+    const char* brokenFile;   // nullptr: the whole folder
     std::vector<const char*> refused;
 };
 
@@ -120,8 +115,7 @@ protected:
             return;
         const char* file = GetParam().brokenFile;
         m_fault = std::make_unique<FolderFault>(file ? QString::fromUtf8(file) : QString());
-        const QString reason =
-            m_fault->Prepare(m_dir.path(), QStringLiteral(TALVENOR_FIXTURE_DIR), FixtureNames());
+        const QString reason = m_fault->Prepare(m_dir.path(), QStringLiteral(TALVENOR_FIXTURE_DIR), FixtureNames());
         if (!reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
         // Into the folder again: a file system mounted over it is not the
@@ -148,8 +142,7 @@ TEST_P(RefusedSaveTest, ThePlayerIsToldWhichFilesWereNotWrittenAndTheyStayAsThey
     const QString reason = m_fault->Break();
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
-    const QStringList filler =
-        m_fault->FillerName().isEmpty() ? QStringList() : QStringList{m_fault->FillerName()};
+    const QStringList filler = m_fault->FillerName().isEmpty() ? QStringList() : QStringList{m_fault->FillerName()};
 
     PressSave();
     ASSERT_EQ(m_prompts.Messages().size(), 2u);
@@ -173,8 +166,6 @@ TEST_P(RefusedSaveTest, ThePlayerIsToldWhichFilesWereNotWrittenAndTheyStayAsThey
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedSaveTest, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

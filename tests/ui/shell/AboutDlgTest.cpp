@@ -54,4 +54,4 @@ TEST(AboutDlgTest, ClickingTheLinkOpensItsAddress)
     EXPECT_EQ(prompts.OpenedUrls().front(), QUrl::fromUserInput(link->Url()));
 }
 
-} // namespace
+}   // namespace

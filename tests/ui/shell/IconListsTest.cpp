@@ -36,8 +36,8 @@ void ExpectKeyedPictures(const CIconLists& icons, int& keyedPixels)
         const QList<QPixmap>& list = icons.*c.list;
         ASSERT_EQ(list.size(), c.count);
         for (int k = 0; k < c.count; ++k) {
-            const QImage drawn = QImage(QStringLiteral(":/bitmaps/%1.png").arg(c.firstId + k))
-                                     .convertToFormat(QImage::Format_ARGB32);
+            const QImage drawn =
+                QImage(QStringLiteral(":/bitmaps/%1.png").arg(c.firstId + k)).convertToFormat(QImage::Format_ARGB32);
             const QImage shown = list[k].toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(shown.size(), QSize(c.side, c.side)) << "picture " << k;
             int wrong = 0;
@@ -83,4 +83,4 @@ TEST(IconListsTest, AMissingBitmapGivesANullPicture)
     EXPECT_FALSE(LoadKeyedBitmap(157).isNull());
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <span>
 
-
 #include "model/FileStamp.h"
 #include "ui/items/ItemsTestSupport.h"
 
@@ -67,8 +66,8 @@ QByteArray Hex(const QString& name)
 // before its first rename.
 QByteArray JournalLine(const QString& target, const QByteArray& content, bool backup)
 {
-    const auto hash = HashBytes(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
-                                          std::size_t(content.size())));
+    const auto hash =
+        HashBytes(std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), std::size_t(content.size())));
     return Hex(target) + ' ' + Hex(NewName(target)) + ' ' + Hex(KeptName(target)) + ' '
            + Hex(backup ? target + ".bak" : QString()) + " 1 " + QByteArray::number(content.size()) + ' '
            + QByteArray::number(quint64(hash), 16) + '\n';
@@ -76,10 +75,10 @@ QByteArray JournalLine(const QString& target, const QByteArray& content, bool ba
 
 struct CrashCase {
     const char* name;
-    Stage slotFile;     // written first
-    Stage commonFile;   // written second
-    bool backups;       // the first save of its run: the previous contents become the backups
-    bool journalTorn;   // killed while the journal itself was written
+    Stage slotFile;        // written first
+    Stage commonFile;      // written second
+    bool backups;          // the first save of its run: the previous contents become the backups
+    bool journalTorn;      // killed while the journal itself was written
     bool gameSavedSince;   // the game saved the slot file after the crash
     // What the player must be told, in parts; empty: nothing.
     QStringList notice;
@@ -92,19 +91,27 @@ void PrintTo(const CrashCase& c, std::ostream* os)
 
 const CrashCase kCrashCases[] = {
     {"BetweenTheTwoRenames", Stage::Replaced, Stage::NewWritten, true, false, false, {"undone", "SV02D.E5S"}},
-    {"AfterKeepingTheSecondFile", Stage::Replaced, Stage::PreviousKept, true, false, false,
-     {"undone", "SV02D.E5S"}},
+    {"AfterKeepingTheSecondFile", Stage::Replaced, Stage::PreviousKept, true, false, false, {"undone", "SV02D.E5S"}},
     // Nothing was replaced yet: the files are as they were, only the
     // leftovers go, and there is nothing to tell.
     {"BeforeTheFirstRename", Stage::PreviousKept, Stage::NewWritten, true, false, false, {}},
     {"WhileWritingTheJournal", Stage::NewWritten, Stage::NewWritten, true, true, false, {}},
-    {"AfterTheLastRenameOfAFirstSave", Stage::Replaced, Stage::Replaced, true, false, false,
+    {"AfterTheLastRenameOfAFirstSave",
+     Stage::Replaced,
+     Stage::Replaced,
+     true,
+     false,
+     false,
      {"finished", "SV02D.E5S", "SVCMN.E5S"}},
-    {"AfterTheLastRenameOfALaterSave", Stage::Replaced, Stage::Replaced, false, false, false,
+    {"AfterTheLastRenameOfALaterSave",
+     Stage::Replaced,
+     Stage::Replaced,
+     false,
+     false,
+     false,
      {"finished", "SV02D.E5S", "SVCMN.E5S"}},
     // What the game saved after the crash is not the crashed save's to undo.
-    {"GameSavedAfterTheCrash", Stage::Replaced, Stage::NewWritten, true, false, true,
-     {"another program", "SV02D.E5S"}},
+    {"GameSavedAfterTheCrash", Stage::Replaced, Stage::NewWritten, true, false, true, {"another program", "SV02D.E5S"}},
 };
 
 class InterruptedSaveTest : public items_test::ItemsTest, public ::testing::WithParamInterface<CrashCase> {
@@ -180,8 +187,7 @@ TEST_P(InterruptedSaveTest, OpenFinishesOrUndoesItBeforeTheChooserAndSaysSo)
     const bool finished = c.slotFile == Stage::Replaced && c.commonFile == Stage::Replaced && !c.journalTorn;
     for (const QString& target : {kSlotFile, kCommonFile}) {
         EXPECT_TRUE(SameBytes(DiskBytes(target), Expected(target, finished))) << target.toStdString();
-        EXPECT_EQ(DiskBytes(target + ".bak"),
-                  finished && c.backups ? FixtureBytes(target) : OlderBackup(target))
+        EXPECT_EQ(DiskBytes(target + ".bak"), finished && c.backups ? FixtureBytes(target) : OlderBackup(target))
             << target.toStdString() << ".bak";
     }
     for (const QString& name : FixtureNamesWith({})) {
@@ -201,4 +207,4 @@ TEST_P(InterruptedSaveTest, OpenFinishesOrUndoesItBeforeTheChooserAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Crashes, InterruptedSaveTest, ::testing::ValuesIn(kCrashCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

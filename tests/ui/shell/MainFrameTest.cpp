@@ -114,8 +114,8 @@ TEST_F(MainFrameTest, OnlyAClickOnATabChangesThePage)
     // from a control inside a page, leave the page as it is.
     const QPoint overTab = bar->tabRect(2).center();
     for (int delta : {120, -120}) {
-        QWheelEvent wheel(overTab, bar->mapToGlobal(overTab), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(overTab, bar->mapToGlobal(overTab), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
         EXPECT_EQ(tabs.currentIndex(), 2) << "wheel " << delta;
     }
@@ -263,4 +263,4 @@ TEST_F(MainFrameTest, UsagePageShowsTheTitleAndTheHelpTextFromItsTop)
     EXPECT_EQ(help->textCursor().position(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -17,8 +17,8 @@ namespace {
 
 using OpenSaveTest = DemoFolderTest;
 
-const QStringList kSlotFiles{"SV00D.E5S", "SV01D.E5S", "SV02D.E5S", "SV03D.E5S", "SV05D.E5S",
-                             "SV06D.E5S", "SV08D.E5S", "SV09D.E5S"};
+const QStringList kSlotFiles{"SV00D.E5S", "SV01D.E5S", "SV02D.E5S", "SV03D.E5S",
+                             "SV05D.E5S", "SV06D.E5S", "SV08D.E5S", "SV09D.E5S"};
 const QStringList kOtherFiles{"SV02S.E5S", "SV06S.E5S", "SVCMN.E5S"};
 
 TEST_F(OpenSaveTest, SaveBeforeAnyOpenDoesNothing)
@@ -196,4 +196,4 @@ TEST_F(OpenSaveTest, ClosingAfterEditsAsksNothingAndWritesNothing)
     }
 }
 
-} // namespace
+}   // namespace

@@ -118,4 +118,4 @@ TEST_F(PipesInTheFolderTest, OpenNeverWaitsOnAPipe)
     EXPECT_EQ(FolderEntries(), FixtureNamesWith({"SV02D.E5S.bak", "talvenor-backups"}));
 }
 
-} // namespace
+}   // namespace

@@ -262,4 +262,4 @@ TEST_P(SwappedForALinkTest, SaveRefusesAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Links, SwappedForALinkTest, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

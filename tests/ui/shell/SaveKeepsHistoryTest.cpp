@@ -55,8 +55,8 @@ TEST_F(SaveKeepsHistoryTest, EachSaveKeepsWhatItReplacedAndNothingElse)
 
     struct Step {
         const char* money;
-        const char* turn;   // nullptr: the battle is left as it is
-        std::vector<const char*> slotStates;     // which contents the slot's history holds after the save
+        const char* turn;                      // nullptr: the battle is left as it is
+        std::vector<const char*> slotStates;   // which contents the slot's history holds after the save
         std::vector<const char*> battleStates;
     };
     const Step steps[] = {
@@ -95,4 +95,4 @@ TEST_F(SaveKeepsHistoryTest, EachSaveKeepsWhatItReplacedAndNothingElse)
               3);
 }
 
-} // namespace
+}   // namespace

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "shell/SlotChooserDlg.h"
+#include "text/Cp949.h"
 #include "ui/support/DemoFolder.h"
 #include "ui/support/ShellDriver.h"
-#include "text/Cp949.h"
 
 namespace {
 
@@ -41,13 +41,12 @@ TEST_F(SlotChooserTest, ListsTheTenSlotsByPhase)
         bool used;
     };
     const Case cases[] = {
-        {1, nullptr, true},          // preparation: "%s    %s"
-        {2, "- (제 25턴)", true},    // battle under way: the battle file's turn
-        {3, "- 전투 종료", true},     // battle over
-        {4, nullptr, false},          // no file
-        {5, "- (제 0턴)", true},     // battle file missing: turn 0
-        {6, "- (제 3턴)", true},
-        {9, nullptr, false},          // shorter than a header
+        {1, nullptr, true},                              // preparation: "%s    %s"
+        {2, "- (제 25턴)", true},                        // battle under way: the battle file's turn
+        {3, "- 전투 종료", true},                        // battle over
+        {4, nullptr, false},                             // no file
+        {5, "- (제 0턴)", true},                         // battle file missing: turn 0
+        {6, "- (제 3턴)", true},  {9, nullptr, false},   // shorter than a header
     };
     for (const Case& c : cases) {
         const QStringList texts = RowTexts(list, c.slot);
@@ -59,7 +58,7 @@ TEST_F(SlotChooserTest, ListsTheTenSlotsByPhase)
         if (c.ending) {
             EXPECT_TRUE(texts[2].endsWith(QString::fromUtf8(c.ending))) << c.slot << texts[2].toStdString();
             EXPECT_TRUE(texts[2].contains(QStringLiteral("  -  "))) << c.slot;
-            EXPECT_FALSE(texts[2].contains(QStringLiteral(" " ) + QString::fromUtf8(c.ending))) << c.slot;
+            EXPECT_FALSE(texts[2].contains(QStringLiteral(" ") + QString::fromUtf8(c.ending))) << c.slot;
         } else {
             EXPECT_TRUE(texts[2].contains(QStringLiteral("    "))) << c.slot;
         }
@@ -106,7 +105,8 @@ TEST_F(SlotChooserTest, CancelAtTheConfirmationLoadsNothingAndAsksAgain)
     const MessageRecord& confirm = prompts.Messages().front();
     EXPECT_EQ(confirm.buttons, MsgButtons::OkCancel);
     EXPECT_EQ(confirm.icon, MsgIcon::Information);
-    EXPECT_EQ(confirm.text, chooser.m_szSlotNo + u' ' + chooser.m_szSlotText + QStringLiteral(" \n데이터를 불러옵니다."));
+    EXPECT_EQ(confirm.text,
+              chooser.m_szSlotNo + u' ' + chooser.m_szSlotText + QStringLiteral(" \n데이터를 불러옵니다."));
     EXPECT_TRUE(list->Text(3, 2).startsWith(chooser.m_szSlotText));
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
     EXPECT_EQ(chooser.m_nChosenSlot, 3);
@@ -157,7 +157,8 @@ TEST_F(SlotChooserTest, EnterEscapeAndCloseCancelWithoutLoading)
         const char* how;
         std::function<void(CSlotChooserDlg&)> leave;
     } ways[] = {
-        {"Enter on a row", [](CSlotChooserDlg& chooser) {
+        {"Enter on a row",
+         [](CSlotChooserDlg& chooser) {
              auto* list = FindControl<CReportList>(&chooser, 1051);
              list->setFocus();
              list->setCurrentItem(list->topLevelItem(2));
@@ -180,4 +181,4 @@ TEST_F(SlotChooserTest, EnterEscapeAndCloseCancelWithoutLoading)
     }
 }
 
-} // namespace
+}   // namespace

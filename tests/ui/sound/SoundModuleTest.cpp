@@ -72,4 +72,4 @@ TEST(SoundModuleTest, CuesWithoutTheModuleAreSkippedSilently)
 #endif
 }
 
-} // namespace
+}   // namespace

@@ -41,8 +41,8 @@ protected:
     // Every name in the folder, hidden files, links and FIFOs too, in name order.
     QStringList FolderEntries() const
     {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // The demo folder's file names plus these, in name order: what the folder

@@ -8,9 +8,9 @@
 #include "shell/MainFrame.h"
 #include "shell/PageTabCtrl.h"
 #include "shell/TalvenorView.h"
+#include "ui/UiTestSupport.h"
 #include "widgets/DialogTemplate.h"
 #include "widgets/ReportList.h"
-#include "ui/UiTestSupport.h"
 
 // A left click in the middle of the row (row -1: below the last row).
 inline void ClickRow(CReportList* list, int row, Qt::KeyboardModifiers modifiers = {})
