@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the normal
-# build, then the same suites built with AddressSanitizer and
+# Installs what is missing, checks the code's layout, builds, and runs
+# every test: first the normal build, then the same suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the model's tests as Windows programs under
 # Wine, and a short run of every fuzz target.
 # Non-zero on any failure, sanitizer report or fuzz finding.
@@ -10,6 +10,8 @@ cd "$(dirname "$0")"
 export QT_QPA_PLATFORM=offscreen
 
 install_deps() { scripts/install-deps.sh; }
+# C++ laid out as .clang-format says, before anything is built.
+format_check() { tools/format-check.sh; }
 build() { scripts/build.sh; }
 run_tests() { ctest --test-dir build --output-on-failure -j"$(nproc)"; }
 
@@ -38,6 +40,7 @@ stage() {
 }
 
 stage install_deps
+stage format_check
 stage build
 stage run_tests
 stage windows_tests

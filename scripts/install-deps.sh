@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
   xvfb xauth
+  clang-format            # tools/format-check.sh
   strace                  # tests/crash: fails and kills saves at their system calls
   clang libclang-rt-dev   # tools/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
   # tools/windows-qt.sh, windows-tests.sh, windows-package.sh: Qt built from
