@@ -42,6 +42,12 @@ void CMainFrame::CreateMenu()
     m_actSave->setStatusTip(QStringLiteral("현재 열려진 문서를 저장합니다."));
     file->addSeparator();
     m_actExit = file->addAction(QStringLiteral("종료(&X)"));
+    // Our own items come after the ones the editor has always had.
+    file->addSeparator();
+    m_actRestore = file->addAction(QStringLiteral("이전 상태로 되돌리기(&R)..."));
+    m_actRestore->setStatusTip(QStringLiteral("이 슬롯의 파일을 전에 저장된 상태로 되돌립니다."));
+    m_actReload = file->addAction(QStringLiteral("고친 내용 버리고 다시 읽기(&L)"));
+    m_actReload->setStatusTip(QStringLiteral("저장하지 않은 수정을 버리고 슬롯을 디스크에서 다시 읽습니다."));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
     m_actAbout = help->addAction(QStringLiteral("Talvenor 정보(&A)..."));
@@ -49,6 +55,8 @@ void CMainFrame::CreateMenu()
     connect(m_actOpen, &QAction::triggered, this, [this] { m_doc->OnOpenSlot(); });
     connect(m_actSave, &QAction::triggered, this, [this] { m_doc->OnSaveSlot(); });
     connect(m_actExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actRestore, &QAction::triggered, this, [this] { m_doc->OnRestoreSlot(); });
+    connect(m_actReload, &QAction::triggered, this, [this] { m_doc->OnReloadSlot(); });
     connect(m_actAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
 }
 

@@ -26,6 +26,8 @@ public:
     QAction* m_actOpen = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actExit = nullptr;
+    QAction* m_actRestore = nullptr;
+    QAction* m_actReload = nullptr;
     QAction* m_actAbout = nullptr;
 
 private:

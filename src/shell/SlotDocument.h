@@ -16,6 +16,10 @@ public:
 
     virtual void OnOpenSlot() = 0;
     virtual void OnSaveSlot() = 0;
+    // File > back to an earlier state: the history of the open slot's files.
+    virtual void OnRestoreSlot() = 0;
+    // File > throw the edits away and read the open slot again from disk.
+    virtual void OnReloadSlot() = 0;
     // The view that shows the slot; the window sets it once it has made the
     // view, which reads m_nSlot and so comes after the document.
     virtual void SetView(CSlotView& view) = 0;

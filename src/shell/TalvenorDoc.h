@@ -12,6 +12,8 @@ public:
 
     void OnOpenSlot() override;
     void OnSaveSlot() override;
+    void OnRestoreSlot() override {}
+    void OnReloadSlot() override {}
     void SetView(CSlotView& view) override { m_view = &view; }
 
 private:
