@@ -4,11 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <array>
-
 #include "BackupsReference.h"
 #include "ConsoleOutput.h"
+#include "DisplayWidth.h"
 #include "ExitCode.h"
 #include "KeptCopy.h"
 #include "SaveDiff.h"
@@ -92,29 +90,17 @@ QString Summary(const Row& row, bool toFile)
 
 QString FormatTable(const QString& path, const std::vector<Row>& rows)
 {
-    using Line = std::array<QString, 5>;
-    std::vector<Line> lines{{QStringLiteral("N"), QStringLiteral("kept"), QStringLiteral("size"), QStringLiteral(""),
-                             QStringLiteral("what the state after it changed")}};
+    std::vector<QStringList> lines{{QStringLiteral("N"), QStringLiteral("kept"), QStringLiteral("size"),
+                                    QStringLiteral(""), QStringLiteral("what the state after it changed")}};
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         lines.push_back({QString::number(it->entry.number), ShownTime(it->entry.time), QString::number(it->entry.size),
                          it->first ? QStringLiteral("first") : QString(), Summary(*it, it == rows.rbegin())});
-    std::array<qsizetype, 4> widths{};
-    for (const Line& line : lines)
-        for (std::size_t c = 0; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], line[c].size());
-    QString text = QStringLiteral("%1: %2 state(s) kept in %3, newest first; put one back with "
-                                  "talvenor-cli restore %1 --from N\n")
-                       .arg(path)
-                       .arg(rows.size())
-                       .arg(QLatin1StringView(backup_history::kFolderName));
-    for (const Line& line : lines) {
-        QString row = line[0].rightJustified(widths[0]) + QStringLiteral("  ");
-        for (std::size_t c = 1; c < widths.size(); ++c)
-            row +=
-                (c == 2 ? line[c].rightJustified(widths[c]) : line[c].leftJustified(widths[c])) + QStringLiteral("  ");
-        text += row + line[4] + u'\n';
-    }
-    return text;
+    return QStringLiteral("%1: %2 state(s) kept in %3, newest first; put one back with "
+                          "talvenor-cli restore %1 --from N\n")
+               .arg(path)
+               .arg(rows.size())
+               .arg(QLatin1StringView(backup_history::kFolderName))
+           + FormatColumns(lines, {ColumnAlign::Right, ColumnAlign::Left, ColumnAlign::Right, ColumnAlign::Left});
 }
 
 QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& rows)

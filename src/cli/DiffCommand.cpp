@@ -3,11 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <algorithm>
-#include <array>
-
 #include "BackupsReference.h"
 #include "ConsoleOutput.h"
+#include "DisplayWidth.h"
 #include "ExitCode.h"
 #include "FileCommands.h"
 #include "SaveDiff.h"
@@ -16,8 +14,6 @@ namespace {
 
 // Bytes shown of a long run in the table; the JSON has them all.
 constexpr qsizetype kShownBytes = 16;
-
-using Row = std::array<QString, 4>;
 
 QString ValueText(const QJsonValue& value)
 {
@@ -53,9 +49,11 @@ QString RunLabel(const ByteChange& run)
                            : QStringLiteral("bytes %1..%2").arg(run.offset).arg(run.offset + run.length - 1);
 }
 
-std::vector<Row> TableRows(const SaveDiff& diff)
+// Names are Korean: the columns are padded by the width they take on a
+// terminal, not by their count of characters.
+std::vector<QStringList> TableRows(const SaveDiff& diff)
 {
-    std::vector<Row> rows{
+    std::vector<QStringList> rows{
         {QStringLiteral("field"), QStringLiteral("name"), QStringLiteral("old"), QStringLiteral("new")}};
     for (const FieldChange& change : diff.fields)
         rows.push_back({change.path, change.name.trimmed(), ValueText(change.oldValue), ValueText(change.newValue)});
@@ -64,22 +62,6 @@ std::vector<Row> TableRows(const SaveDiff& diff)
                         run.within.isEmpty() ? QStringLiteral("(no field)") : QStringLiteral("(in %1)").arg(run.within),
                         HexText(run.oldBytes), HexText(run.newBytes)});
     return rows;
-}
-
-QString FormatTable(const std::vector<Row>& rows)
-{
-    std::array<qsizetype, 3> widths{};
-    for (const Row& row : rows)
-        for (std::size_t c = 0; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
-    QString text;
-    for (const Row& row : rows) {
-        QString line;
-        for (std::size_t c = 0; c < widths.size(); ++c)
-            line += row[c].leftJustified(widths[c]) + QStringLiteral("  ");
-        text += line + row[3] + u'\n';
-    }
-    return text;
 }
 
 QString Summary(const QString& path, const QString& otherPath, const SaveDiff& diff)
@@ -104,6 +86,6 @@ int RunDiff(const QString& path, const QString& otherPath, SaveKind kind, DiffFo
     else if (diff.IsEmpty())
         PrintOutput(QStringLiteral("%1 and %2 are identical\n").arg(path, otherPath));
     else
-        PrintOutput(Summary(path, otherPath, diff) + FormatTable(TableRows(diff)));
+        PrintOutput(Summary(path, otherPath, diff) + FormatColumns(TableRows(diff)));
     return diff.IsEmpty() ? kExitOk : kExitDifferent;
 }
