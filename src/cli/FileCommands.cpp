@@ -13,6 +13,7 @@
 #include "JsonDuplicateKeys.h"
 #include "JsonExport.h"
 #include "JsonInput.h"
+#include "WriteReport.h"
 
 namespace {
 
@@ -97,13 +98,18 @@ int WriteEditedDocument(SaveDocument& document, const QString& path, ChangedFile
         PrintError(QStringLiteral("%1: nothing was written").arg(path));
         return kExitFileError;
     }
+    // What the history held before, under the hold: the state this write
+    // keeps is the one that follows.
+    const CWriteReport report(path, document.kind);
     QString errorText;
     QString recoveryNotice;
     const CommitResult result = StoreSaveDocument(document, changed, errorText, recoveryNotice);
     if (!recoveryNotice.isEmpty())
         PrintError(recoveryNotice);
-    if (result == CommitResult::Written)
+    if (result == CommitResult::Written) {
+        PrintOutput(report.Written(document));
         return kExitOk;
+    }
     PrintError(errorText.isEmpty() ? path + QStringLiteral(": cannot be written") : errorText);
     if (result == CommitResult::Changed)
         PrintError(QStringLiteral("%1: read it again (the game most likely saved it), or give --force to "

@@ -12,8 +12,9 @@ bool LoadForCommand(const QString& path, SaveKind kind, SaveDocument& document);
 
 // Reports the problems that stop an edit of path; returns kExitBadInput.
 int RefuseEdit(const QString& path, const QStringList& problems, qsizetype total);
-// Writes an edited document back to path through the safe write and tells
-// on standard error why it could not. Returns an ExitCode.
+// Writes an edited document back to path through the safe write, prints
+// what it changed and where what the file held is kept (see CWriteReport),
+// and tells on standard error why it could not. Returns an ExitCode.
 int WriteEditedDocument(SaveDocument& document, const QString& path, ChangedFiles changed);
 
 // Prints every field of the file as UTF-8 JSON. Returns an ExitCode.

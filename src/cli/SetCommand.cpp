@@ -1,9 +1,11 @@
 #include "SetCommand.h"
 
+#include "ConsoleOutput.h"
 #include "ExitCode.h"
 #include "FileCommands.h"
 #include "ImportPlan.h"
 #include "SetAssignments.h"
+#include "WriteReport.h"
 #include "model/FieldPath.h"
 #include "model/ItemSlot.h"
 
@@ -303,7 +305,9 @@ int RunSet(const QString& path, SaveKind kind, const QStringList& assignments, C
     }
     if (const QStringList unstored = edits.Unstored(document); !unstored.isEmpty())
         return RefuseEdit(path, unstored, unstored.size());
-    if (!plan.HasEdits())
+    if (!plan.HasEdits()) {
+        PrintOutput(CWriteReport::NothingWritten(path));
         return kExitOk;
+    }
     return WriteEditedDocument(document, path, changed);
 }

@@ -29,6 +29,8 @@ const char* const kUsage =
     "  talvenor-cli set FILE PATH=VALUE... [--kind slot|battle|common] [--force]   (PATH as export names it,\n"
     "      [*] for every element; a later assignment wins: officers[*].level=50 officers[0].level=1\n"
     "      leaves officer 0 at 1, officers[0].level=1 officers[*].level=50 puts every officer at 50)\n"
+    "      import and set print how many fields they changed in FILE and where what it held is kept\n"
+    "      (FILE.bak, and the state's name in talvenor-backups), or \"0 field(s) changed; nothing was written\"\n"
     "  talvenor-cli diff FILE OTHER [--kind slot|battle|common] [--json]   (exit 0 identical, 3 different;\n"
     "      FILE@N or FILE@first: a state of FILE kept in talvenor-backups)\n"
     "  talvenor-cli restore FILE   (FILE.bak back into FILE; FILE's content kept as FILE.bak.N)\n"
