@@ -3,8 +3,10 @@
 # files it holds, its fields, lintian's verdict, and the installed programs
 # run from a scratch root (the package unpacked with dpkg -x; the package
 # itself is not installed). The tools it needs come from apt: those of
-# scripts/install-deps.sh, then dpkg-dev, desktop-file-utils and lintian.
-# Non-zero on any failure; the last line names the package.
+# scripts/install-deps.sh, then dpkg-dev, desktop-file-utils and lintian;
+# while another apt-get holds the package system's lock, it waits for it (up
+# to ten minutes, tools/apt-lock.sh). Non-zero on any failure; the last line
+# names the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -18,7 +20,8 @@ step() {
   echo "== $* ($((SECONDS - started)) s)"
 }
 
-scripts/install-deps.sh
+source tools/apt-lock.sh
+with_apt_lock scripts/install-deps.sh
 # dpkg-shlibdeps (dpkg-dev) works out the package's library dependencies;
 # desktop-file-validate (desktop-file-utils) checks the menu entry; lintian
 # checks the package against Debian's policy.
@@ -30,8 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  with_apt_lock $sudo apt-get "${APT_LOCK_OPTIONS[@]}" update -qq
+  with_apt_lock $sudo env DEBIAN_FRONTEND=noninteractive \
+    apt-get "${APT_LOCK_OPTIONS[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 step "Building in $build"
