@@ -1,19 +1,21 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from it.
 #
 #   bin/talvenor-cli                   the command-line tool
+#   bin/talvenor-demo                  writes the demo game folder, to try the programs on
 #   bin/talvenor -> ../LIBDIR/talvenor/talvenor
 #   LIBDIR/talvenor/talvenor           the editor, with its sound module beside it
 #   LIBDIR/talvenor/libtalvenor_sound.so
 #   share/applications/talvenor.desktop, share/icons/hicolor/*/apps/talvenor.png
-#   share/man/man1/talvenor.1.gz, talvenor-cli.1.gz
+#   share/man/man1/talvenor.1.gz, talvenor-cli.1.gz, talvenor-demo.1.gz
 #   share/doc/talvenor/copyright, changelog.Debian.gz
 #   share/bash-completion/completions/talvenor-cli
 #
 # The editor loads its sound module from its own folder, and Qt finds that
 # folder through the resolved link, so the editor lives in a private folder
-# and only a link to it goes on the PATH. Tests, the demo folder generator,
-# the resource generator, the screenshot tool and the benchmarks are not
-# installed.
+# and only a link to it goes on the PATH. The demo folder generator is
+# installed so that a player has a folder of saves to try the programs on;
+# tests, the resource generator, the screenshot tool and the benchmarks are
+# not installed.
 #
 # On Windows the two programs, statically linked, are all there is to
 # install: talvenor.exe and talvenor-cli.exe in bin/.
@@ -30,7 +32,7 @@ install(TARGETS talvenor RUNTIME DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
 if(TARGET talvenor_sound)
   install(TARGETS talvenor_sound LIBRARY DESTINATION ${TALVENOR_INSTALL_PRIVATE_DIR})
 endif()
-install(TARGETS talvenor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS talvenor-cli talvenor-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The link is relative, so it holds under any prefix and in a staging root.
 file(RELATIVE_PATH TALVENOR_EDITOR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
@@ -65,10 +67,13 @@ of each file is kept beside it.
 
 talvenor-cli lists the slots, exports and imports save files as JSON,
 sets single fields, compares and checks files, and lists and restores
-the earlier states kept of each file, from the command line.]=])
+the earlier states kept of each file, from the command line.
+
+talvenor-demo writes a demo game folder of made-up saves to try both
+on.]=])
 # The libraries come from dpkg-shlibdeps; the dialogs are Korean, so a
 # Korean font must be there too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
 include(CPack)

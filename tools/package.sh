@@ -50,7 +50,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVENOR_BUILD_TEST
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" > /dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target talvenor talvenor_sound talvenor-cli talvenor_desktop_icon talvenor_docs demo_fixture
+  --target talvenor talvenor_sound talvenor-cli talvenor-demo talvenor_desktop_icon talvenor_docs demo_fixture
 
 step "Packing"
 rm -f "$build"/talvenor_*.deb
@@ -73,12 +73,14 @@ done
 apt-get install --simulate "./$deb" > "$build/apt-simulate.log" 2>&1 ||
   { cat "$build/apt-simulate.log" >&2; fail "apt cannot install the package's dependencies"; }
 
-# Exactly these files, nothing more: no tests, generators or benchmarks.
+# Exactly these files, nothing more: no tests, benchmarks or generators but
+# the demo folder's, which gives a player a folder to try the programs on.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=usr/lib/$multiarch
 expected=$(sort <<EOF
 ./usr/bin/talvenor -> ../lib/$multiarch/talvenor/talvenor
 ./usr/bin/talvenor-cli
+./usr/bin/talvenor-demo
 ./$libdir/talvenor/libtalvenor_sound.so
 ./$libdir/talvenor/talvenor
 ./usr/share/applications/talvenor.desktop
@@ -91,6 +93,7 @@ expected=$(sort <<EOF
 ./usr/share/doc/talvenor/copyright
 ./usr/share/lintian/overrides/talvenor
 ./usr/share/man/man1/talvenor-cli.1.gz
+./usr/share/man/man1/talvenor-demo.1.gz
 ./usr/share/man/man1/talvenor.1.gz
 EOF
 )
@@ -150,8 +153,12 @@ bash -c 'source "$1" && complete -p talvenor-cli' _ "$completion" > /dev/null ||
 step "Running the installed programs from $root"
 cli=$root/usr/bin/talvenor-cli
 [ "$("$cli" --version)" = "talvenor-cli $upstream" ] || fail "talvenor-cli --version: '$("$cli" --version)'"
+# The demo folder the package's generator writes is the build's, byte for byte.
+[ "$("$root/usr/bin/talvenor-demo" --version)" = "talvenor-demo $upstream" ] ||
+  fail "talvenor-demo --version: '$("$root/usr/bin/talvenor-demo" --version)'"
 game=$work/game
-cp -r "$build/demo-fixture" "$game"
+"$root/usr/bin/talvenor-demo" "$game" || fail "talvenor-demo exited $?"
+diff -r "$build/demo-fixture" "$game" > /dev/null || fail "talvenor-demo wrote another folder than $build/demo-fixture"
 listing=$("$cli" list "$game") || fail "talvenor-cli list exited $?"
 [ "$(grep -c '^No\. ' <<< "$listing")" -eq 10 ] || fail "talvenor-cli list did not show ten slots:
 $listing"
@@ -162,7 +169,7 @@ $listing"
 editor=$(readlink -f "$root/usr/bin/talvenor")
 [ "$editor" = "$root/$libdir/talvenor/talvenor" ] || fail "usr/bin/talvenor leads to $editor"
 module=$(dirname "$editor")/libtalvenor_sound.so
-for elf in "$editor" "$module" "$cli"; do
+for elf in "$editor" "$module" "$cli" "$root/usr/bin/talvenor-demo"; do
   libs=$(ldd "$elf") || fail "ldd $elf"
   if grep 'not found' <<< "$libs"; then fail "$elf has unresolved libraries"; fi
 done

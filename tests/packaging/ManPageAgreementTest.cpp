@@ -180,7 +180,8 @@ TEST_P(ManPageAgreesWithHelp, DocumentsExactlyTheCommandsOfHelp)
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManPageAgreesWithHelp,
                          testing::Values(Program{"talvenor-cli", "docs/man/talvenor-cli.1", true},
-                                         Program{"talvenor", "docs/man/talvenor.1", false}),
+                                         Program{"talvenor", "docs/man/talvenor.1", false},
+                                         Program{"talvenor-demo", "docs/man/talvenor-demo.1", false}),
                          [](const testing::TestParamInfo<Program>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

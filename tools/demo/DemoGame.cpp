@@ -1,8 +1,9 @@
 // talvenor-demo DIR: writes a synthetic but plausible Velmora game folder into
 // DIR (created if needed; a folder that is not empty is refused). The content
 // is deterministic: every byte comes from the fixed-seed generator below, so
-// the folder is the same on every machine. The tests use it as their fixtures
-// and run.sh starts the editor on it.
+// the folder is the same on every machine. The tests use it as their fixtures,
+// run.sh starts the editor on it, and the package installs it for players to
+// try the programs on.
 //
 // Bytes that no field covers hold pseudo-random values, so a round trip that
 // reproduces the files proves those bytes survive.
@@ -452,13 +453,32 @@ bool WriteGameFolder(const fs::path& dir)
     return WriteShortSlotFile(dir) && WriteCommonFile(dir);
 }
 
+// Installed with the package, so that a player can try the programs on a
+// folder of saves that holds nothing of theirs.
+const char* const kUsage = "Usage: talvenor-demo DIR\n"
+                           "Writes the demo game folder of Talvenor into DIR (created if needed; a folder that is\n"
+                           "not empty is refused): ten save slots, two battles and the common file, made up and the\n"
+                           "same on every machine, to try talvenor and talvenor-cli on.\n"
+                           "\n"
+                           "Options:\n"
+                           "  -h, --help  Shows this help.\n"
+                           "  --version   Shows the version.\n";
+
 }   // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: talvenor-demo DIR\n"
-                             "Writes the demo game folder into DIR (created if needed, must be empty).\n");
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "-h" || first == "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
+        std::printf("talvenor-demo %s\n", TALVENOR_VERSION);
+        return 0;
+    }
+    if (argc != 2 || first.starts_with('-')) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const fs::path dir = argv[1];
