@@ -29,6 +29,8 @@ public:
     bool Save(ChangedFiles changed = ChangedFiles::Refuse);
     void AddTo(CWriteGroup& group);
     const std::string& GetErrorText() const { return m_errorText; }
+    // What the file on disk was at load or at the last write.
+    const CFileStamp& GetStamp() const { return m_stamp; }
     void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }
     std::size_t GetSize() const { return m_head.size() + m_rest.size(); }

@@ -91,6 +91,9 @@ public:
     // Adds the file to a group of writes that replaces all its files together.
     void AddTo(CWriteGroup& group);
     const std::string& GetErrorText() const { return m_errorText; }
+    // What the file on disk was at load or at the last write: another content
+    // written in its place is checked against it as a save is.
+    const CFileStamp& GetStamp() const { return m_stamp; }
 
     void Clear();   // empties the object; the error text of the last failure stays
     bool IsLoaded() const { return !m_head.empty(); }

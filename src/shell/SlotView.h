@@ -4,6 +4,7 @@
 // through this, never through the view's or the tab control's members.
 #pragma once
 
+class CSaveFile;
 class CWriteGroup;
 
 class CSlotView {
@@ -15,6 +16,9 @@ public:
     // Every page writes its controls into theSlotFile; while a battle is on,
     // the battle page writes its battle file and adds it to group.
     virtual void StoreToSlot(CWriteGroup& group) = 0;
+    // The open slot's battle file as the battle page read it; empty when the
+    // slot has no battle under way or its battle file did not load.
+    virtual const CSaveFile& GetBattleFile() const = 0;
 
 protected:
     ~CSlotView() = default;

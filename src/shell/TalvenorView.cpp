@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "officers/BattlePage.h"
 #include "shell/PageTabCtrl.h"
 #include "shell/SlotDocument.h"
 #include "widgets/DialogTemplate.h"
@@ -56,4 +57,9 @@ void CTalvenorView::LoadFromSlot()
 void CTalvenorView::StoreToSlot(CWriteGroup& group)
 {
     m_tabPages->StoreToSlot(group);
+}
+
+const CSaveFile& CTalvenorView::GetBattleFile() const
+{
+    return m_tabPages->m_battlePage->GetBattleFile();
 }

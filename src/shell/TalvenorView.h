@@ -23,6 +23,7 @@ public:
     void ShowPages() override;
     void LoadFromSlot() override;
     void StoreToSlot(CWriteGroup& group) override;
+    const CSaveFile& GetBattleFile() const override;
 
     CPageTabCtrl* m_tabPages = nullptr;   // control 1003
     QLabel* m_picture = nullptr;          // control 1087
