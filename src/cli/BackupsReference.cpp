@@ -8,6 +8,7 @@
 #include "ConsoleOutput.h"
 #include "FileCommands.h"
 #include "KeptCopy.h"
+#include "model/KeptStates.h"
 #include "text/PathString.h"
 
 namespace fs = std::filesystem;
@@ -49,19 +50,11 @@ QString FileOfReference(const QString& text)
 bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText)
 {
     // The same folder and name as the safe write takes: a link's target.
-    const fs::path path = PathFromQString(file);
-    std::error_code ec;
-    fs::path target = fs::canonical(path, ec);
-    if (ec) {
-        const fs::path folder = fs::canonical(fs::absolute(path, ec).parent_path(), ec);
-        if (ec) {
-            errorText = QStringLiteral("%1: its folder cannot be found (%2)").arg(file, Text(ec.message()));
-            return false;
-        }
-        target = folder / path.filename();
+    std::string placeError;
+    if (!kept_states::PlaceOf(PathFromQString(file), history.gameFolder, history.fileName, placeError)) {
+        errorText = QStringLiteral("%1: its folder cannot be found (%2)").arg(file, Text(placeError));
+        return false;
     }
-    history.gameFolder = target.parent_path();
-    history.fileName = PathText(target.filename());
     std::string error;
     if (!backup_history::List(history.gameFolder, history.fileName, history.entries, error)) {
         errorText = QStringLiteral("%1: the history cannot be read: %2").arg(file, Text(error));
@@ -134,7 +127,5 @@ bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document)
 
 QString ShownTime(const std::string& time)
 {
-    const QString t = Text(time);
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(t.mid(0, 4), t.mid(4, 2), t.mid(6, 2), t.mid(9, 2), t.mid(11, 2), t.mid(13, 2));
+    return Text(kept_states::ShownTime(time));
 }
