@@ -24,7 +24,11 @@ std::vector<std::pair<std::string, std::string>> Values(const SaveContent& conte
 {
     std::vector<std::pair<std::string, std::string>> values;
     ForEachValue(content, [&](const std::string& path, const FieldNode& node, FieldPlace place) {
-        if (node.type != FieldType::Name)
+        // Names are labels, and what only tells an element of a list apart
+        // (its number, its place in the file) is no change of its own: an
+        // item the warehouse page moved up is the same item.
+        const bool identifies = !node.settable && path.find('[') != std::string::npos;
+        if (node.type != FieldType::Name && !identifies)
             values.emplace_back(path, ValueText(content, node, place));
     });
     return values;

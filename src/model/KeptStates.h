@@ -55,8 +55,8 @@ bool LoadContent(SaveKind kind, const fs::path& path, const platform::Bytes& byt
 // The paths of the field table ("money", "officers[3].level") whose values
 // differ between two loaded files of one kind, in the order of the table; a
 // value one side lacks (an item the other's warehouse does not list) counts
-// as differing. The names the tables give things are labels and never
-// compared.
+// as differing. The names the tables give things, and the numbers and
+// places that only tell the elements of a list apart, are never compared.
 std::vector<std::string> DifferingFields(const SaveContent& before, const SaveContent& after);
 
 // "2026-12-13 18:19:00" from a state's "20261213-181900".
