@@ -1,12 +1,19 @@
 // talvenor-shots OUT_DIR: started in a copy of the demo game folder, renders
 // the main window before and after a slot is opened (every tab, the battle
 // page in each battle phase), the slot chooser, the about box and the dialogs
-// the pages open, each into OUT_DIR/<name>.png. Message boxes are answered OK
-// and sounds are silent.
+// the pages open, each into OUT_DIR/<name>.png; last, after two saves have
+// kept earlier states, the File menu and the dialog that restores them.
+// Message boxes are answered OK and sounds are silent.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -62,6 +69,27 @@ void ShootDialog(const QString& name, const std::function<void()>& action)
     });
     action();
     SetModalHandler(previous);
+}
+
+// Gives the kept states and the backups fixed times, so that the restore
+// dialog renders the same at every run: the states in name order (by file,
+// then by number) a few minutes apart, the backups before them all.
+void FixKeptTimes()
+{
+    const QDateTime start(QDate(2026, 12, 12), QTime(18, 0));
+    QDir history(QStringLiteral("talvenor-backups"));
+    const QStringList names = history.entryList(QDir::Files, QDir::Name);
+    static const QRegularExpression kTime(QStringLiteral("[0-9]{8}-[0-9]{6}$"));
+    for (int i = 0; i < names.size(); ++i) {
+        QString fixed = names[i];
+        fixed.replace(kTime, start.addSecs(i * 7 * 60).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        history.rename(names[i], fixed);
+    }
+    for (const QString& backup : QDir().entryList({QStringLiteral("*.bak")}, QDir::Files)) {
+        QFile file(backup);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(start.addSecs(-30 * 60), QFileDevice::FileModificationTime);
+    }
 }
 
 void ClickControl(QWidget* page, int id)
@@ -134,5 +162,28 @@ int main(int argc, char** argv)
         tabs.setCurrentIndex(4);
         Save(&frame, QString::fromLatin1(phase.name));
     }
+
+    // Kept states to go back to: slot 2 saved twice with other money, its
+    // battle once with another turn. Every shot above is of the demo as it is.
+    OpenSlot(frame, 2);
+    tabs.setCurrentIndex(0);
+    auto* money = FindControl<QLineEdit>(tabs.widget(0), 1083);
+    auto* turn = FindControl<QLineEdit>(tabs.widget(4), 1105);
+    if (money && turn) {
+        money->setText(QStringLiteral("12000"));
+        turn->setText(QStringLiteral("3"));
+        frame.m_actSave->trigger();
+        money->setText(QStringLiteral("54321"));
+        frame.m_actSave->trigger();
+        FixKeptTimes();
+    }
+    if (QMenu* file = frame.menuBar()->actions().value(0) ? frame.menuBar()->actions().value(0)->menu() : nullptr) {
+        file->popup(
+            frame.mapToGlobal(frame.menuBar()->actionGeometry(frame.menuBar()->actions().value(0)).bottomLeft()));
+        file->setActiveAction(frame.m_actRestore);
+        Save(file, QStringLiteral("menu-file"));
+        file->hide();
+    }
+    ShootDialog(QStringLiteral("dialog-restore"), [&] { frame.m_actRestore->trigger(); });
     return 0;
 }
