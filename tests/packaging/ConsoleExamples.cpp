@@ -56,3 +56,33 @@ bool SameOutput(const QString& expected, const QString& actual)
 {
     return WithoutTimes(expected) == WithoutTimes(actual);
 }
+
+QString ManPageExampleScript(const QString& roff)
+{
+    static const QRegularExpression kReadersOwn(QStringLiteral(R"(^(cd /path/to/\S+|editor \S+)$)"));
+    QString script;
+    bool inExamples = false;
+    bool inExample = false;
+    for (QString line : roff.split(u'\n')) {
+        if (line.startsWith(QStringLiteral(".SH "))) {
+            inExamples = line == u".SH EXAMPLES";
+            continue;
+        }
+        if (!inExamples)
+            continue;
+        if (line == u".EX" || line == u".EE") {
+            inExample = line == u".EX";
+            continue;
+        }
+        if (!inExample)
+            continue;
+        line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        line.replace(QStringLiteral("\\(aq"), QStringLiteral("'"));
+        line.replace(QStringLiteral("\\(dq"), QStringLiteral("\""));
+        line.replace(QStringLiteral("\\e"), QStringLiteral("\\"));
+        line.replace(QStringLiteral("\\&"), QString());
+        if (!kReadersOwn.match(line).hasMatch())
+            script += line + u'\n';
+    }
+    return script;
+}

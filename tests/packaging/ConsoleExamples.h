@@ -28,3 +28,9 @@ std::vector<ConsoleExample> ParseConsoleExamples(const QString& markdown);
 // is kept cannot be the one the document was written at. Anything else must
 // be equal.
 bool SameOutput(const QString& expected, const QString& actual);
+
+// The examples of a manual page (the .EX blocks of its EXAMPLES section) as
+// one bash script, in their order, with roff's escapes undone. A line that
+// only a reader can run (changing into their own game folder,
+// "cd /path/to/...", or opening their editor, "editor FILE") is left out.
+QString ManPageExampleScript(const QString& roff);

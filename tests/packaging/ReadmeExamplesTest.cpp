@@ -89,6 +89,34 @@ TEST(ConsoleExampleReading, OnlyTimesMayDiffer)
     }
 }
 
+TEST(ManPageExampleReading, TakesTheExampleLinesOnlyAsAShellReadsThem)
+{
+    const QString roff = QStringLiteral(".SH DESCRIPTION\n"
+                                        ".EX\n"
+                                        "not\\-an\\-example\n"
+                                        ".EE\n"
+                                        ".SH EXAMPLES\n"
+                                        "Go to the game folder:\n"
+                                        ".EX\n"
+                                        "cd /path/to/Velmora\n"
+                                        ".EE\n"
+                                        "Change it:\n"
+                                        ".PP\n"
+                                        ".in +4n\n"
+                                        ".EX\n"
+                                        "tool set F \\(aqa[*]=1\\(aq \\-\\-force\n"
+                                        "editor F\n"
+                                        "echo \\(dqx\\(dq | tool import F \\-\n"
+                                        ".EE\n"
+                                        ".in\n"
+                                        ".SH SEE ALSO\n"
+                                        ".EX\n"
+                                        "not an example either\n"
+                                        ".EE\n");
+    EXPECT_EQ(ManPageExampleScript(roff), QStringLiteral("tool set F 'a[*]=1' --force\n"
+                                                         "echo \"x\" | tool import F -\n"));
+}
+
 // --- README.md against the programs ---------------------------------------
 
 // A copy of the demo game folder, as the tests of the programs use it.
@@ -151,6 +179,46 @@ TEST(ReadmeExamples, PrintWhatTheProgramsPrint)
                 << command.expected.toStdString() << "the program prints:\n"
                 << run.out.toStdString();
         }
+    }
+}
+
+// talvenor-cli(1)'s examples follow one another: run in that order on a
+// demo folder, as the page tells a reader to try them, every command
+// succeeds but the one the example itself expects to fail (an import into
+// the demo's too-short SV09D.E5S, which the loop reports). diff and check
+// exit 3 when they find what they show.
+TEST(ManPageExamples, RunOneAfterAnotherOnADemoFolder)
+{
+    const QString script = ManPageExampleScript(ReadText(SourceFile(QStringLiteral("docs/man/talvenor-cli.1"))));
+    ASSERT_FALSE(script.isEmpty());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString log = QDir(home.path()).filePath(QStringLiteral("runs.log"));
+    // Each talvenor-cli the examples run is logged with its exit status.
+    const QString logged = QStringLiteral("talvenor-cli() { command talvenor-cli \"$@\"; local s=$?; "
+                                          "echo \"$s talvenor-cli $*\" >> '%1'; return $s; }\n")
+                               .arg(log)
+                           + script;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       QStringLiteral(TALVENOR_BIN_DIR ":") + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("HOME"), home.path());   // talvenor-demo ~/velmora-demo
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"), logged});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    const QStringList runs = ReadText(log).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GE(runs.size(), 15) << runs.join(u'\n').toStdString();   // every example ran
+    for (const QString& run : runs) {
+        const QString status = run.section(u' ', 0, 0);
+        const QString command = run.section(u' ', 1, 2);
+        const bool expected =
+            status == u"0" || (status == u"3" && (command == u"talvenor-cli diff" || command == u"talvenor-cli check"))
+            || (status == u"1" && run.endsWith(QStringLiteral("import SV09D.E5S -")));
+        EXPECT_TRUE(expected) << run.toStdString() << "\n" << process.readAllStandardError().toStdString();
     }
 }
 
