@@ -5,4 +5,7 @@
 void InitTalvenorResources()
 {
     Q_INIT_RESOURCE(talvenor);
+#ifdef TALVENOR_QT_TRANSLATIONS
+    Q_INIT_RESOURCE(qt_translations);
+#endif
 }

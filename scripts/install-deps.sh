@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
+  qt6-translations-l10n   # Qt's own texts in Korean, built into the editor
   xvfb xauth
   clang-format            # tools/format-check.sh
   strace                  # tests/crash: fails and kills saves at their system calls

@@ -3,17 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
+#include "app/EditorConsole.h"
 #include "app/GameFolderArgument.h"
-#include "model/SaveFile.h"
-#include "model/SlotSummary.h"
+#include "model/BackupHistory.h"
 #include "widgets/Prompts.h"
 
 namespace {
-
-const QString kGameFolderKey = QStringLiteral("GameFolder");
 
 // An argument as Qt's text: UTF-8 on Windows (see EditorArguments), the
 // file system's encoding elsewhere.
@@ -26,44 +25,38 @@ QString ArgumentText(const std::string& argument)
 #endif
 }
 
-// A file in the game folder, as "open with" and the desktop entry's %f pass
-// it, stands for its folder. Anything else is taken for a folder, for
-// entering it to fail as it would.
+// A start-up failure: the player who started the editor from a file manager
+// sees the box, one who started it from a terminal also finds it there.
+void ReportStartFailure(const QString& text)
+{
+    PrintToConsole(ConsoleStream::Error, QStringLiteral("talvenor: %1\n").arg(text).toStdString());
+    ShowMessage(nullptr, text, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// A file, as "open with" and the desktop entry's %f pass it, stands for its
+// game folder: the folder it is in, or for a kept state in the history
+// folder, the folder that holds the history. Anything else is taken for a
+// folder, for entering it to fail as it would.
 QString FolderOfArgument(const QString& named)
 {
     const QFileInfo info(named);
-    return info.exists() && !info.isDir() ? info.absolutePath() : named;
+    if (!info.exists() || info.isDir())
+        return named;
+    const QDir folder = info.absoluteDir();
+    if (folder.dirName() == QString::fromLatin1(backup_history::kFolderName))
+        return QFileInfo(folder.absolutePath()).absolutePath();
+    return folder.absolutePath();
 }
 
 bool Enter(const QString& folder)
 {
     if (QDir::setCurrent(folder))
         return true;
-    ShowMessage(nullptr, QStringLiteral("게임 폴더를 열 수 없습니다: %1").arg(folder), MsgButtons::Ok,
-                MsgIcon::Warning);
+    ReportStartFailure(CannotEnterFolderText(folder));
     return false;
 }
 
-// Enters the folder when it holds save files; an empty name is no folder.
-bool EnterIfHoldsSaves(const QString& folder)
-{
-    return !folder.isEmpty() && HoldsSaveFiles(folder) && QDir::setCurrent(folder);
-}
-
 }   // namespace
-
-bool HoldsSaveFiles(const QString& folder)
-{
-    const QDir dir(folder);
-    const auto isFile = [&dir](const std::string& name) {
-        return QFileInfo(dir, QString::fromStdString(name)).isFile();
-    };
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (isFile(SlotFileName(slot)) || isFile(BattleFileName(slot)))
-            return true;
-    }
-    return isFile(kCommonFileName);
-}
 
 bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, const QString& programFolder)
 {
@@ -71,8 +64,7 @@ bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, c
         QStringList names;
         for (const std::string& name : commandLine.tooMany)
             names.append(ArgumentText(name));
-        ShowMessage(nullptr, QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')),
-                    MsgButtons::Ok, MsgIcon::Warning);
+        ReportStartFailure(QStringLiteral("게임 폴더는 하나만 지정할 수 있습니다:\n%1").arg(names.join(u'\n')));
         return false;
     }
 
@@ -84,21 +76,44 @@ bool EnterGameFolder(const GameFolderArgument& commandLine, QSettings& memory, c
         // The program's folder comes before the remembered one, so that a
         // copy of the editor in the game folder works there however it is
         // started (a shortcut's start folder, a double-click on Windows).
-        const QString remembered = memory.value(kGameFolderKey).toString();
+        const QString remembered = RememberedGameFolder(memory);
         if (!EnterIfHoldsSaves(QDir::currentPath()) && !EnterIfHoldsSaves(programFolder)
             && !EnterIfHoldsSaves(remembered)) {
             const QString start =
                 !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::currentPath();
-            const QString chosen = ChooseFolder(nullptr, QStringLiteral("Velmora 게임 폴더를 선택하세요"), start);
+            const QString chosen = ChooseFolder(nullptr, GameFolderDialogCaption(), start);
             // Cancel, or a folder that cannot be entered, leaves the editor
-            // where it was started: it shows ten free slots there.
+            // where it was started: it shows ten free slots there, and the
+            // game folder can still be chosen from the File menu.
             if (!chosen.isEmpty())
                 Enter(chosen);
         }
     }
 
-    const QString current = QDir::currentPath();
-    if (HoldsSaveFiles(current) && memory.value(kGameFolderKey).toString() != current)
-        memory.setValue(kGameFolderKey, current);
+    RememberCurrentFolder(memory);
     return true;
+}
+
+std::optional<int> SlotOfNamedFile(const GameFolderArgument& commandLine)
+{
+    if (!commandLine.folder)
+        return std::nullopt;
+    const QFileInfo info(ArgumentText(*commandLine.folder));
+    if (!info.isFile())
+        return std::nullopt;
+        // The game spells its names in capitals; Windows names ignore case, and
+        // the game opens its files there whatever their case.
+#ifdef Q_OS_WIN
+    const auto options = QRegularExpression::CaseInsensitiveOption;
+#else
+    const auto options = QRegularExpression::NoPatternOption;
+#endif
+    const bool inHistory = info.absoluteDir().dirName() == QString::fromLatin1(backup_history::kFolderName);
+    static const QRegularExpression inGameFolder(QStringLiteral("^SV0([0-9])[DS]\\.E5S(\\.bak)?$"), options);
+    static const QRegularExpression kept(QStringLiteral("^SV0([0-9])[DS]\\.E5S\\.[0-9]+\\.[0-9]{8}-[0-9]{6}$"),
+                                         options);
+    const QRegularExpressionMatch match = (inHistory ? kept : inGameFolder).match(info.fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }

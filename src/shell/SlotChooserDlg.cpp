@@ -1,5 +1,8 @@
 #include "shell/SlotChooserDlg.h"
 
+#include <QTimer>
+
+#include <optional>
 #include <utility>
 
 #include "model/SaveFile.h"
@@ -22,6 +25,12 @@ constexpr CtlSpec kControls[] = {
 constexpr int kMaxRowTextBytes = 49;
 const QString kLoadFailed = QStringLiteral("파일로딩에 문제가 발생했습니다.");
 
+std::optional<int>& SlotToChoose()
+{
+    static std::optional<int> slot;
+    return slot;
+}
+
 }   // namespace
 
 CSlotChooserDlg::CSlotChooserDlg(QWidget* parent) : QDialog(parent)
@@ -39,6 +48,16 @@ CSlotChooserDlg::CSlotChooserDlg(QWidget* parent) : QDialog(parent)
 
     connect(m_list, &CReportList::rowClicked, this, &CSlotChooserDlg::OnRowClick);
     connect(FindControl<QAbstractButton>(this, 1053), &QAbstractButton::clicked, this, &QDialog::reject);
+
+    // Asked once the dialog's own loop runs, so that the question and the
+    // load end that loop as a click does.
+    if (const std::optional<int> slot = std::exchange(SlotToChoose(), std::nullopt))
+        QTimer::singleShot(0, this, [this, row = *slot] { OnRowClick(row); });
+}
+
+void CSlotChooserDlg::ChooseOnNextOpen(int slot)
+{
+    SlotToChoose() = slot;
 }
 
 void CSlotChooserDlg::FillSlotRow(int slot)

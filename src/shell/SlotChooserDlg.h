@@ -10,6 +10,12 @@ class CSlotChooserDlg : public QDialog {
 public:
     explicit CSlotChooserDlg(QWidget* parent = nullptr);
 
+    // The next chooser made acts, once it runs, as if the slot's row had
+    // been clicked: the same question, the same load, the same message on
+    // a failure, after which it stays open as after a click. For a save
+    // file named at start, which goes through File > Open as a whole.
+    static void ChooseOnNextOpen(int slot);
+
     // Meaningful after the dialog was accepted: the slot now in theSlotFile,
     // and the texts of its row (number and description, each at most 49
     // bytes in CP949).

@@ -30,6 +30,11 @@ void PrintTo(const OptionCase& c, std::ostream* os)
         *os << " '" << argument << "'";
 }
 
+// Without a display the editor cannot start, and says so itself rather
+// than let Qt abort.
+const QByteArray kNoDisplay("talvenor: no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                            "talvenor-cli lists, exports and sets save files without one\n");
+
 QByteArray Refused(const char* option)
 {
     return QByteArray("talvenor: unknown option '") + option + "'\n" + kUsage;
@@ -67,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt's own options never reach Qt.
         OptionCase{{"-platform", "offscreen"}, 2, {}, Refused("-platform"), true},
         OptionCase{{"Velmora", "-style", "fusion"}, 2, {}, Refused("-style"), true}));
+
+#ifndef _WIN32
+// Anything that would open the window; Windows always has a display.
+INSTANTIATE_TEST_SUITE_P(NoDisplay, CommandLineTest,
+                         ::testing::Values(OptionCase{{}, 1, {}, kNoDisplay, true},
+                                           OptionCase{{"Velmora"}, 1, {}, kNoDisplay, true},
+                                           OptionCase{{"a", "b"}, 1, {}, kNoDisplay, true}));
+#endif
 
 TEST(CommandLineHelpTest, TellsHowTheGameFolderIsFound)
 {

@@ -108,13 +108,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, StartWithArgumentTest,
                              std::vector<std::string>{"./-reverse"}, std::vector<std::string>{"--", "-reverse"},
                              // A folder without saves, named, is used as it is: no dialog.
                              std::vector<std::string>{"Empty"},
-                             // The game folder, or a file in it as "open with" passes it.
-                             std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SV03D.E5S"},
+                             // The game folder, or a file in it as "open with" passes it (the
+                             // common file: a slot's file would open the slot too).
+                             std::vector<std::string>{"Velmora"}, std::vector<std::string>{"Velmora/SVCMN.E5S"},
                              std::vector<std::string>{"--", "Velmora/SVCMN.E5S"},
                              // Named in Hangul with a blank: read whole, not in the ANSI code page
                              // (Windows) nor split at the blank.
                              std::vector<std::string>{"벨모라 게임"},
-                             std::vector<std::string>{"벨모라 게임/SV03D.E5S"}));
+                             std::vector<std::string>{"벨모라 게임/SVCMN.E5S"}));
 
 TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
 {
@@ -123,7 +124,7 @@ TEST_F(StartInFolderTest, StartsInTheRememberedGameFolder)
     ExpectShown(Start({"Empty"}, m_parent.path()));
     EXPECT_TRUE(Remembered().isEmpty());
 
-    ExpectShown(Start({"Velmora/SV03D.E5S"}, m_parent.path()));
+    ExpectShown(Start({"Velmora/SVCMN.E5S"}, m_parent.path()));
     EXPECT_EQ(Remembered(), QFileInfo(Folder("Velmora")).canonicalFilePath());
 
     // Started without a folder where there are no saves, as the menu entry
