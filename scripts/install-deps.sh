@@ -29,5 +29,8 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt-get (unattended upgrades) may hold the package system's lock:
+# wait for it rather than fail.
+. "$(dirname "$0")/../tools/apt-lock.sh"
+with_apt_lock $sudo apt-get "${APT_LOCK_OPTIONS[@]}" update -qq
+with_apt_lock $sudo apt-get "${APT_LOCK_OPTIONS[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,12 +1,13 @@
-# Sourced by tools/package.sh: runs a command that calls apt-get, waiting
-# while another apt-get or dpkg (unattended upgrades, a second build) holds
-# the package system's locks instead of failing at once.
+# Sourced by tools/package.sh and scripts/install-deps.sh: runs a command
+# that calls apt-get, waiting while another apt-get or dpkg (unattended
+# upgrades, a second build) holds the package system's locks instead of
+# failing at once.
 #
 # apt-get waits for dpkg's lock itself when given -o DPkg::Lock::Timeout, but
-# not for the lock of its package lists (apt-get update), and a script that
-# calls apt-get (scripts/install-deps.sh) passes no such option; so the
-# whole command is run again, every few seconds, for as long as it fails
-# only because a lock is held, up to APT_LOCK_WAIT seconds in all.
+# not for the lock of its package lists (apt-get update), and a command that
+# runs apt-get inside (install-deps.sh run by package.sh) may pass no such
+# option; so the whole command is run again, every few seconds, for as long
+# as it fails only because a lock is held, up to APT_LOCK_WAIT seconds in all.
 
 APT_LOCK_WAIT=${APT_LOCK_WAIT:-600}
 APT_LOCK_PAUSE=${APT_LOCK_PAUSE:-5}
