@@ -92,6 +92,7 @@ expected=$(sort <<EOF
 ./usr/share/doc/talvenor/changelog.Debian.gz
 ./usr/share/doc/talvenor/copyright
 ./usr/share/lintian/overrides/talvenor
+./usr/share/mime/packages/talvenor.xml
 ./usr/share/man/man1/talvenor-cli.1.gz
 ./usr/share/man/man1/talvenor-demo.1.gz
 ./usr/share/man/man1/talvenor.1.gz
@@ -137,6 +138,12 @@ validation=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validation" ] ||
   fail "desktop-file-validate $desktop: $validation"
 grep -qx 'Exec=talvenor %f' "$desktop" || fail "the menu entry does not start talvenor"
 grep -qx 'Icon=talvenor' "$desktop" || fail "the menu entry does not name the talvenor icon"
+# The save files' type is declared, and the menu entry offers to open it.
+grep -qx 'MimeType=application/x-velmora-save;' "$desktop" || fail "the menu entry names no save-file type"
+mime=$root/usr/share/mime/packages/talvenor.xml
+for glob in 'SV0?D.E5S' 'SV0?S.E5S' 'SVCMN.E5S'; do
+  grep -q "<glob pattern=\"$glob\"/>" "$mime" || fail "$mime lacks the pattern $glob"
+done
 for size in 16 32 48 128; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/talvenor.png
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
