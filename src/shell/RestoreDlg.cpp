@@ -23,8 +23,6 @@ namespace {
 // Field names that the difference column shows before "…".
 constexpr int kNamedFields = 3;
 
-enum Column { kFileColumn, kNumberColumn, kTimeColumn, kMarkColumn, kDifferenceColumn };
-
 // The words of the field table's keys, as the pages call those things.
 const std::map<std::string, QString>& KeyWords()
 {
