@@ -117,7 +117,8 @@ TEST_P(NamedSaveFileTest, WorksInItsGameFolderAndOpensItsSlot)
         ASSERT_TRUE(QFile::copy(m_game + QStringLiteral("/SV03D.E5S"), path)) << path.toStdString();
     }
     QSettings memory(m_memoryFile, QSettings::IniFormat);
-    const GameFolderArgument commandLine = ParseGameFolderArgument({QFile::encodeName(path).toStdString()});
+    // As main() hands it on: UTF-8, on Windows too (see EditorArguments).
+    const GameFolderArgument commandLine = ParseGameFolderArgument({path.toStdString()});
 
     ASSERT_TRUE(EnterGameFolder(commandLine, memory, QString()));
     EXPECT_EQ(QDir::currentPath(), m_game);
