@@ -9,7 +9,7 @@
 
 #include "app/EditorConsole.h"
 #include "app/GameFolderArgument.h"
-#include "model/BackupHistory.h"
+#include "model/StateHistory.h"
 #include "widgets/Prompts.h"
 
 namespace {
@@ -43,7 +43,7 @@ QString FolderOfArgument(const QString& named)
     if (!info.exists() || info.isDir())
         return named;
     const QDir folder = info.absoluteDir();
-    if (folder.dirName() == QString::fromLatin1(backup_history::kFolderName))
+    if (folder.dirName() == QString::fromLatin1(state_history::kFolderName))
         return QFileInfo(folder.absolutePath()).absolutePath();
     return folder.absolutePath();
 }
@@ -108,7 +108,7 @@ std::optional<int> SlotOfNamedFile(const GameFolderArgument& commandLine)
 #else
     const auto options = QRegularExpression::NoPatternOption;
 #endif
-    const bool inHistory = info.absoluteDir().dirName() == QString::fromLatin1(backup_history::kFolderName);
+    const bool inHistory = info.absoluteDir().dirName() == QString::fromLatin1(state_history::kFolderName);
     static const QRegularExpression inGameFolder(QStringLiteral("^SV0([0-9])[DS]\\.E5S(\\.bak)?$"), options);
     static const QRegularExpression kept(QStringLiteral("^SV0([0-9])[DS]\\.E5S\\.[0-9]+\\.[0-9]{8}-[0-9]{6}$"),
                                          options);

@@ -32,7 +32,7 @@ struct Content {
 };
 
 struct Row {
-    backup_history::Entry entry;
+    state_history::Entry entry;
     bool first = false;
     QString problem;   // the state's own: why restore would refuse it
     Change change;
@@ -99,7 +99,7 @@ QString FormatTable(const QString& path, const std::vector<Row>& rows)
                           "talvenor-cli restore %1 --from N\n")
                .arg(path)
                .arg(rows.size())
-               .arg(QLatin1StringView(backup_history::kFolderName))
+               .arg(QLatin1StringView(state_history::kFolderName))
            + FormatColumns(lines, {ColumnAlign::Right, ColumnAlign::Left, ColumnAlign::Right, ColumnAlign::Left});
 }
 
@@ -128,7 +128,7 @@ QJsonObject ToJson(const QString& path, SaveKind kind, const std::vector<Row>& r
     }
     return {{QStringLiteral("file"), path},
             {QStringLiteral("kind"), SaveKindName(kind)},
-            {QStringLiteral("folder"), QString::fromLatin1(backup_history::kFolderName)},
+            {QStringLiteral("folder"), QString::fromLatin1(state_history::kFolderName)},
             {QStringLiteral("states"), states}};
 }
 
@@ -145,10 +145,10 @@ int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
     // Each state is read as restore reads it, so that one it would refuse is
     // shown as such rather than compared.
     std::vector<Content> contents;
-    for (const backup_history::Entry& entry : history.entries) {
+    for (const state_history::Entry& entry : history.entries) {
         std::string error;
         Content& content = contents.emplace_back();
-        if (!backup_history::Read(history.gameFolder, entry, content.bytes, error))
+        if (!state_history::Read(history.gameFolder, entry, content.bytes, error))
             content.problem = QString::fromStdString(error);
         else
             LoadsAsKind(path, kind, content.bytes, content.problem);
@@ -169,7 +169,7 @@ int RunBackups(const QString& path, SaveKind kind, BackupsFormat format)
         PrintOutput(QString::fromUtf8(QJsonDocument(ToJson(path, kind, rows)).toJson(QJsonDocument::Indented)));
     else if (rows.empty())
         PrintOutput(QStringLiteral("%1: no earlier state is kept in %2 yet\n")
-                        .arg(path, QLatin1StringView(backup_history::kFolderName)));
+                        .arg(path, QLatin1StringView(state_history::kFolderName)));
     else
         PrintOutput(FormatTable(path, rows));
     return kExitOk;

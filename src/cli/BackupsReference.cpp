@@ -8,7 +8,7 @@
 #include "ConsoleOutput.h"
 #include "FileCommands.h"
 #include "KeptCopy.h"
-#include "model/KeptStates.h"
+#include "model/EarlierContents.h"
 #include "text/PathString.h"
 
 namespace fs = std::filesystem;
@@ -51,19 +51,19 @@ bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorTe
 {
     // The same folder and name as the safe write takes: a link's target.
     std::string placeError;
-    if (!kept_states::PlaceOf(PathFromQString(file), history.gameFolder, history.fileName, placeError)) {
+    if (!earlier_contents::PlaceOf(PathFromQString(file), history.gameFolder, history.fileName, placeError)) {
         errorText = QStringLiteral("%1: its folder cannot be found (%2)").arg(file, Text(placeError));
         return false;
     }
     std::string error;
-    if (!backup_history::List(history.gameFolder, history.fileName, history.entries, error)) {
+    if (!state_history::List(history.gameFolder, history.fileName, history.entries, error)) {
         errorText = QStringLiteral("%1: the history cannot be read: %2").arg(file, Text(error));
         return false;
     }
     return true;
 }
 
-bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, backup_history::Entry& entry,
+bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, state_history::Entry& entry,
                       std::vector<std::uint8_t>& bytes, QString& errorText)
 {
     FileHistory history;
@@ -71,16 +71,15 @@ bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, 
         return false;
     if (history.entries.empty()) {
         errorText = QStringLiteral("%1: no earlier state is kept in %2")
-                        .arg(file, QLatin1StringView(backup_history::kFolderName));
+                        .arg(file, QLatin1StringView(state_history::kFolderName));
         return false;
     }
     bool isNumber = false;
     const qulonglong number = which.toULongLong(&isNumber);
     const auto found =
-        which == u"first"
-            ? history.entries.begin()
-            : std::find_if(history.entries.begin(), history.entries.end(),
-                           [&](const backup_history::Entry& e) { return isNumber && e.number == number; });
+        which == u"first" ? history.entries.begin()
+                          : std::find_if(history.entries.begin(), history.entries.end(),
+                                         [&](const state_history::Entry& e) { return isNumber && e.number == number; });
     if (found == history.entries.end()) {
         errorText =
             QStringLiteral("%1: there is no state %2; talvenor-cli backups %1 lists the states kept").arg(file, which);
@@ -88,7 +87,7 @@ bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, 
     }
     entry = *found;
     std::string error;
-    if (!backup_history::Read(history.gameFolder, entry, bytes, error)) {
+    if (!state_history::Read(history.gameFolder, entry, bytes, error)) {
         errorText = QStringLiteral("%1: state %2 %3").arg(file).arg(entry.number).arg(Text(error));
         return false;
     }
@@ -109,7 +108,7 @@ bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document)
     const std::optional<HistoryReference> reference = ParseHistoryReference(text);
     if (!reference)
         return LoadForCommand(text, kind, document);
-    backup_history::Entry entry;
+    state_history::Entry entry;
     std::vector<std::uint8_t> bytes;
     QString errorText;
     if (!ReadHistoryState(reference->file, kind, reference->which, entry, bytes, errorText)) {
@@ -127,5 +126,5 @@ bool LoadFileOrState(const QString& text, SaveKind kind, SaveDocument& document)
 
 QString ShownTime(const std::string& time)
 {
-    return Text(kept_states::ShownTime(time));
+    return Text(earlier_contents::ShownTime(time));
 }

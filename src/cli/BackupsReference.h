@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SaveDocument.h"
-#include "model/BackupHistory.h"
+#include "model/StateHistory.h"
 
 struct HistoryReference {
     QString file;    // the save file
@@ -28,7 +28,7 @@ QString FileOfReference(const QString& text);
 struct FileHistory {
     std::filesystem::path gameFolder;
     std::string fileName;
-    std::vector<backup_history::Entry> entries;
+    std::vector<state_history::Entry> entries;
 };
 bool ReadFileHistory(const QString& file, FileHistory& history, QString& errorText);
 
@@ -41,7 +41,7 @@ bool IsStateChoice(const QString& text);
 // The state which ("first" or a number) of file, and its bytes, which load as
 // a file of kind. False with the reason (no such state, the history or the
 // state cannot be read, the state is no save of the kind).
-bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, backup_history::Entry& entry,
+bool ReadHistoryState(const QString& file, SaveKind kind, const QString& which, state_history::Entry& entry,
                       std::vector<std::uint8_t>& bytes, QString& errorText);
 
 // Loads a save file or a state of one (see ParseHistoryReference) for a

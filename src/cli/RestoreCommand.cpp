@@ -128,7 +128,7 @@ int RunRestore(const QString& path, SaveKind kind)
 int RunRestoreFrom(const QString& path, SaveKind kind, const QString& which)
 {
     const QString unchanged = QStringLiteral("%1 was not changed").arg(path);
-    backup_history::Entry entry;
+    state_history::Entry entry;
     Bytes saved;
     QString problem;
     if (!ReadHistoryState(path, kind, which, entry, saved, problem)) {

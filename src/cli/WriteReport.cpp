@@ -72,7 +72,7 @@ QString CWriteReport::Written(const SaveDocument& loaded) const
         return {};
     // A write keeps exactly one new state of a file of the game's; a file of
     // another name has no history, and was written when it changed.
-    const backup_history::Entry* state =
+    const state_history::Entry* state =
         !history.entries.empty() && history.entries.back().number > m_newestState ? &history.entries.back() : nullptr;
     if (!state && (!history.entries.empty() || ByteArray(now) == loaded.bytes))
         return NothingWritten(m_path);
@@ -82,7 +82,7 @@ QString CWriteReport::Written(const SaveDocument& loaded) const
     const fs::path backupName = PathFromText(history.fileName + ".bak");
     Bytes before;
     std::string error;
-    const bool keptRead = state ? backup_history::Read(history.gameFolder, *state, before, error)
+    const bool keptRead = state ? state_history::Read(history.gameFolder, *state, before, error)
                                 : ReadBytes(history.gameFolder / backupName, before);
     SaveDocument old;
     SaveDocument written;
@@ -96,6 +96,6 @@ QString CWriteReport::Written(const SaveDocument& loaded) const
     if (state)
         text += QStringLiteral(" and as state %1, %2")
                     .arg(state->number)
-                    .arg(shown(fs::path(backup_history::kFolderName) / PathFromText(state->name)));
+                    .arg(shown(fs::path(state_history::kFolderName) / PathFromText(state->name)));
     return text + u'\n';
 }

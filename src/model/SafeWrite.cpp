@@ -8,12 +8,12 @@
 #include <memory>
 #include <set>
 
-#include "model/BackupHistory.h"
 #include "model/FileSystem.h"
 #include "model/NewFileFacts.h"
 #include "model/PathText.h"
 #include "model/SafeWriteTesting.h"
 #include "model/SaveSteps.h"
+#include "model/StateHistory.h"
 #include "model/WriteJournal.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +24,9 @@ namespace {
 
 const std::string kUnchanged = " The file was not changed.";
 
-backup_history::Limits& HistoryLimits()
+state_history::Limits& HistoryLimits()
 {
-    static backup_history::Limits limits;
+    static state_history::Limits limits;
     return limits;
 }
 
@@ -368,7 +368,7 @@ CommitResult CWriteGroup::Commit(ChangedFiles changedPolicy)
         return CommitResult::Failed;
     }
     const write_journal::Recovery recovery = write_journal::RecoverFolder(folder);
-    backup_history::RemoveLeftovers(folder);
+    state_history::RemoveLeftovers(folder);
     m_recoveryNotice = DescribeRecovery(folder, recovery);
     if (!recovery.problem.empty()) {
         m_errorText =
@@ -460,7 +460,7 @@ CommitResult CWriteGroup::CommitOnce(const fs::path& folder, ChangedFiles change
     // that cannot be kept (a full disk) stops the whole write. A crash from
     // here until the files are replaced leaves states equal to the files'
     // present content: harmless.
-    backup_history::CKeeper history(folder);
+    state_history::CKeeper history(folder);
     for (const Pending* p : toWrite)
         if (p->existed
             && !history.Keep(PathText(p->target.filename()), p->target, p->facts, p->current, error,
@@ -619,7 +619,7 @@ std::string RecoverInterruptedSave(const fs::path& folder)
     if (!lock.Acquire(resolved, platform::kFolderLockWaitMs, error))
         return {};   // another writer holds the folder, and recovers it itself
     const write_journal::Recovery recovery = write_journal::RecoverFolder(resolved);
-    backup_history::RemoveLeftovers(resolved);
+    state_history::RemoveLeftovers(resolved);
     return DescribeRecovery(resolved, recovery);
 }
 

@@ -35,7 +35,7 @@ enum class CommitResult {
 // - keeps each file's content from before this run as NAME.bak, replacing an
 //   older NAME.bak only once the new content is safely in place;
 // - before any file is replaced, keeps what each one holds as its next state
-//   in the folder's history (model/BackupHistory.h), on the disk: a history
+//   in the folder's history (model/StateHistory.h), on the disk: a history
 //   that cannot be kept refuses the whole write. Past its limits the oldest
 //   states are dropped once the save is done, never a file's first state.
 // A file whose new content equals what is on disk is not rewritten, and its

@@ -175,9 +175,9 @@ void CRestoreDlg::FillRows()
         std::filesystem::path gameFolder;
         std::string fileName;
         std::string error;
-        std::vector<kept_states::KeptState> states;
-        if (!kept_states::PlaceOf(target.path, gameFolder, fileName, error)
-            || !kept_states::List(gameFolder, fileName, states, error)) {
+        std::vector<earlier_contents::EarlierContent> states;
+        if (!earlier_contents::PlaceOf(target.path, gameFolder, fileName, error)
+            || !earlier_contents::List(gameFolder, fileName, states, error)) {
             m_list->InsertRow(m_list->RowCount(),
                               {QString::fromStdString(PathText(target.path.filename())), QString(), QString(),
                                QString(), QStringLiteral("이전 상태를 읽을 수 없음 (%1)").arg(FromUtf8(error))});
@@ -192,17 +192,18 @@ void CRestoreDlg::FillRows()
         std::vector<std::uint8_t> bytes;
         if (ReadWholeFile(target.path, 0, bytes, error) != kLoadOk)
             nowProblem = QStringLiteral("지금 파일을 읽을 수 없어 비교하지 못함");
-        else if (SaveContent content; kept_states::LoadContent(target.kind, target.path, bytes, content, error))
+        else if (SaveContent content; earlier_contents::LoadContent(target.kind, target.path, bytes, content, error))
             now = std::move(content);
         else
             nowProblem = QStringLiteral("지금 파일이 온전하지 않아 비교하지 못함");
-        for (const kept_states::KeptState& state : states)
+        for (const earlier_contents::EarlierContent& state : states)
             AddRow(int(t), gameFolder, state, now ? &*now : nullptr, bytes, nowProblem);
     }
 }
 
-void CRestoreDlg::AddRow(int target, const std::filesystem::path& gameFolder, const kept_states::KeptState& state,
-                         const SaveContent* now, const std::vector<std::uint8_t>& nowBytes, const QString& nowProblem)
+void CRestoreDlg::AddRow(int target, const std::filesystem::path& gameFolder,
+                         const earlier_contents::EarlierContent& state, const SaveContent* now,
+                         const std::vector<std::uint8_t>& nowBytes, const QString& nowProblem)
 {
     Row row{target, gameFolder, state, {}, false};
     const RestoreTarget& file = m_targets[std::size_t(target)];
@@ -210,21 +211,21 @@ void CRestoreDlg::AddRow(int target, const std::filesystem::path& gameFolder, co
     std::vector<std::uint8_t> bytes;
     std::string error;
     SaveContent content;
-    if (!kept_states::Read(gameFolder, state, bytes, error)
-        || !kept_states::LoadContent(file.kind, file.path, bytes, content, error)) {
+    if (!earlier_contents::Read(gameFolder, state, bytes, error)
+        || !earlier_contents::LoadContent(file.kind, file.path, bytes, content, error)) {
         row.problem = FromUtf8(error);
         difference = QStringLiteral("되돌릴 수 없음 (%1)").arg(row.problem);
     } else if (!now) {
         difference = nowProblem;
     } else {
         row.sameAsNow = nowBytes == bytes;
-        difference =
-            row.sameAsNow ? QStringLiteral("지금과 같음") : DifferenceText(kept_states::DifferingFields(content, *now));
+        difference = row.sameAsNow ? QStringLiteral("지금과 같음")
+                                   : DifferenceText(earlier_contents::DifferingFields(content, *now));
     }
 
-    const bool history = state.source == kept_states::Source::History;
+    const bool history = state.source == earlier_contents::Source::History;
     const QString number = history ? QString::number(state.entry.number) : QStringLiteral("bak");
-    const QString time = history ? FromUtf8(kept_states::ShownTime(state.entry.time)) : BackupTime(state.backup);
+    const QString time = history ? FromUtf8(earlier_contents::ShownTime(state.entry.time)) : BackupTime(state.backup);
     const QString mark =
         history ? (state.first ? QStringLiteral("처음 상태") : QString()) : QStringLiteral("실행 전 백업");
     const int index = m_list->InsertRow(m_list->RowCount(), {FromUtf8(state.file), number, time, mark, difference});
@@ -234,14 +235,14 @@ void CRestoreDlg::AddRow(int target, const std::filesystem::path& gameFolder, co
 
 QString CRestoreDlg::Describe(const Row& row)
 {
-    const kept_states::KeptState& state = row.state;
-    if (state.source == kept_states::Source::Backup)
+    const earlier_contents::EarlierContent& state = row.state;
+    if (state.source == earlier_contents::Source::Backup)
         return QStringLiteral("%1 (%2)").arg(FromUtf8(state.file),
                                              QString::fromStdString(PathText(state.backup.filename())));
     return QStringLiteral("%1 상태 %2 (%3)")
         .arg(FromUtf8(state.file))
         .arg(state.entry.number)
-        .arg(FromUtf8(kept_states::ShownTime(state.entry.time)));
+        .arg(FromUtf8(earlier_contents::ShownTime(state.entry.time)));
 }
 
 void CRestoreDlg::OnRestoreClicked()

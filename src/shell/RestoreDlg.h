@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/EarlierContents.h"
 #include "model/FieldTable.h"
-#include "model/KeptStates.h"
 
 class CReportList;
 class QPushButton;
@@ -34,7 +34,7 @@ public:
     struct Row {
         int target = 0;   // index into the targets
         std::filesystem::path gameFolder;
-        kept_states::KeptState state;
+        earlier_contents::EarlierContent state;
         QString problem;   // why it cannot be put back; empty when it can
         bool sameAsNow = false;
     };
@@ -49,7 +49,7 @@ public:
 
 private:
     void FillRows();
-    void AddRow(int target, const std::filesystem::path& gameFolder, const kept_states::KeptState& state,
+    void AddRow(int target, const std::filesystem::path& gameFolder, const earlier_contents::EarlierContent& state,
                 const SaveContent* now, const std::vector<std::uint8_t>& nowBytes, const QString& nowProblem);
     void OnRestoreClicked();
     void OnCloseClicked();

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "model/BackupHistory.h"
 #include "model/CommonFile.h"
-#include "model/KeptStates.h"
+#include "model/EarlierContents.h"
 #include "model/SafeWrite.h"
 #include "model/SaveFile.h"
 #include "model/SlotSummary.h"
+#include "model/StateHistory.h"
 #include "shell/RestoreDlg.h"
 #include "shell/SlotChooserDlg.h"
 #include "shell/SlotView.h"
@@ -166,8 +166,8 @@ void CTalvenorDoc::OnRestoreSlot()
     std::vector<std::uint8_t> bytes;
     std::string error;
     SaveContent content;
-    if (!kept_states::Read(row.gameFolder, row.state, bytes, error)
-        || !kept_states::LoadContent(target.kind, target.path, bytes, content, error)) {
+    if (!earlier_contents::Read(row.gameFolder, row.state, bytes, error)
+        || !earlier_contents::LoadContent(target.kind, target.path, bytes, content, error)) {
         ShowMessage(&m_frame,
                     failed
                         + QStringLiteral(" %1을(를) 읽을 수 없어서 어느 파일도 바꾸지 않았습니다.\n\n%2")
@@ -180,7 +180,7 @@ void CTalvenorDoc::OnRestoreSlot()
     CFileStamp stamp = stamps[std::size_t(row.target)];
     // NAME.bak is what is being put back: this write must not replace it
     // with what the file holds now, which the history keeps instead.
-    if (row.state.source == kept_states::Source::Backup)
+    if (row.state.source == earlier_contents::Source::Backup)
         KeepNoBackupOf(target.path);
     group.Add(target.path, bytes, {}, &stamp);
     const std::optional<CommitResult> result = CommitAskingBeforeOverwrite(group);
@@ -193,8 +193,8 @@ void CTalvenorDoc::OnRestoreSlot()
 
     // What the file held before is the newest state of its history now.
     QString kept;
-    std::vector<backup_history::Entry> entries;
-    if (backup_history::List(row.gameFolder, row.state.file, entries, error) && !entries.empty())
+    std::vector<state_history::Entry> entries;
+    if (state_history::List(row.gameFolder, row.state.file, entries, error) && !entries.empty())
         kept = QStringLiteral("\n바뀌기 전 내용은 상태 %1(으)로 남겨 두었습니다.").arg(entries.back().number);
     ReloadFromDisk();
     ShowMessage(&m_frame, QStringLiteral("%1(으)로 되돌렸습니다.").arg(described) + kept);

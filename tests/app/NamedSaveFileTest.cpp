@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedFileCase{"BattleFile", QStringLiteral("SV06S.E5S"), 6},
         NamedFileCase{"Backup", QStringLiteral("SV03D.E5S.bak"), 3},
         NamedFileCase{"BackupOfABattleFile", QStringLiteral("SV02S.E5S.bak"), 2},
-        NamedFileCase{"KeptState", kKept + QStringLiteral("SV03D.E5S.0002.20261213-101500"), 3},
+        NamedFileCase{"EarlierContent", kKept + QStringLiteral("SV03D.E5S.0002.20261213-101500"), 3},
         NamedFileCase{"KeptStateOfABattleFile", kKept + QStringLiteral("SV06S.E5S.0001.20261212-181900"), 6},
         // The slot's own file is gone: the chooser's failure, in the chooser.
         NamedFileCase{"BackupOfAMissingSlot", QStringLiteral("SV04D.E5S.bak"), 4, false},

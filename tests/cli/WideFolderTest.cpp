@@ -22,7 +22,7 @@ protected:
     const QString kFolder = QStringLiteral("게임 폴더 1");
 };
 
-TEST_F(WideFolderTest, EditBackupHistoryAndRestoreByWholePath)
+TEST_F(WideFolderTest, EditStateHistoryAndRestoreByWholePath)
 {
     struct Case {
         const char* file;

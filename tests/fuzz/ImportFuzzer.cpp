@@ -20,9 +20,9 @@
 #include "FuzzSupport.h"
 #include "SaveDiff.h"
 #include "SaveListings.h"
-#include "model/BackupHistory.h"
 #include "model/SafeWrite.h"
 #include "model/SafeWriteTesting.h"
+#include "model/StateHistory.h"
 
 namespace {
 
@@ -149,12 +149,12 @@ void CheckOnlyNamedFieldsChanged(const ImportTarget& target, const Bytes& import
 // as it was.
 void CheckHistoryHoldsOnly(const fs::path& folder, const std::string& name, const Bytes& original)
 {
-    std::vector<backup_history::Entry> entries;
+    std::vector<state_history::Entry> entries;
     std::string errorText;
-    Check(backup_history::List(folder, name, entries, errorText) && entries.size() == 1,
+    Check(state_history::List(folder, name, entries, errorText) && entries.size() == 1,
           "an import that changes a file keeps one state of it in the history");
     Bytes kept;
-    Check(backup_history::Read(folder, entries.front(), kept, errorText) && kept == original,
+    Check(state_history::Read(folder, entries.front(), kept, errorText) && kept == original,
           "the state kept in the history is the file as it was before the import");
 }
 
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(scratch.FileNames() == Sorted({name, "import.json"}),
               "an import that changes nothing writes nothing, not even a backup");
     } else {
-        Check(scratch.FileNames() == Sorted({name, name + ".bak", "import.json", backup_history::kFolderName}),
+        Check(scratch.FileNames() == Sorted({name, name + ".bak", "import.json", state_history::kFolderName}),
               "an import that succeeds writes the file, its backup and its history, and nothing else");
         Check(ReadBytes(path + ".bak") == target.original, "the backup holds the file as it was before the import");
         CheckHistoryHoldsOnly(scratch.Path(), name, target.original);

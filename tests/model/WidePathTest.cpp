@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "model/BackupHistory.h"
 #include "model/CommonFile.h"
 #include "model/FileRead.h"
 #include "model/ModelTestSupport.h"
@@ -20,6 +19,7 @@
 #include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
 #include "model/SlotSummary.h"
+#include "model/StateHistory.h"
 #include "model/WriteJournal.h"
 
 namespace {
@@ -48,13 +48,13 @@ protected:
 
     std::vector<Bytes> History(const std::string& name) const
     {
-        std::vector<backup_history::Entry> entries;
+        std::vector<state_history::Entry> entries;
         std::string error;
-        EXPECT_TRUE(backup_history::List(m_folder, name, entries, error)) << error;
+        EXPECT_TRUE(state_history::List(m_folder, name, entries, error)) << error;
         std::vector<Bytes> states;
-        for (const backup_history::Entry& entry : entries) {
+        for (const state_history::Entry& entry : entries) {
             states.emplace_back();
-            EXPECT_TRUE(backup_history::Read(m_folder, entry, states.back(), error)) << error;
+            EXPECT_TRUE(state_history::Read(m_folder, entry, states.back(), error)) << error;
         }
         return states;
     }

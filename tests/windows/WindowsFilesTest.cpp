@@ -13,7 +13,6 @@
 
 #include <windows.h>
 
-#include "model/BackupHistory.h"
 #include "model/CommonFile.h"
 #include "model/FileSystem.h"
 #include "model/ModelTestSupport.h"
@@ -21,6 +20,7 @@
 #include "model/SafeWrite.h"
 #include "model/SafeWriteTesting.h"
 #include "model/SaveFile.h"
+#include "model/StateHistory.h"
 
 namespace {
 
@@ -128,12 +128,12 @@ TEST_P(HangulFolder, LoadEditSaveGivesTheWholeFileAndItsHistory)
     EXPECT_EQ(FirstDifference(ReadBytes(slot), WithMoney(original, 424242)), "");
     EXPECT_EQ(FirstDifference(ReadBytes(folder / "SV02D.E5S.bak"), original), "");
 
-    std::vector<backup_history::Entry> entries;
+    std::vector<state_history::Entry> entries;
     std::string error;
-    ASSERT_TRUE(backup_history::List(folder, "SV02D.E5S", entries, error)) << error;
+    ASSERT_TRUE(state_history::List(folder, "SV02D.E5S", entries, error)) << error;
     ASSERT_EQ(entries.size(), 1u);
     Bytes kept;
-    ASSERT_TRUE(backup_history::Read(folder, entries[0], kept, error)) << error;
+    ASSERT_TRUE(state_history::Read(folder, entries[0], kept, error)) << error;
     EXPECT_EQ(FirstDifference(kept, original), "");
     EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
 }
@@ -189,7 +189,7 @@ TEST_F(WindowsFiles, AReadOnlyFileIsRefusedAndKeptWhole)
     EXPECT_EQ(ReadBytes(slot), original);
     EXPECT_TRUE(GetFileAttributesW(slot.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(fs::exists(folder / "SV03D.E5S.bak"));
-    EXPECT_FALSE(fs::exists(folder / backup_history::kFolderName));
+    EXPECT_FALSE(fs::exists(folder / state_history::kFolderName));
     EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
 
     ASSERT_TRUE(SetFileAttributesW(slot.c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -326,9 +326,9 @@ TEST_F(WindowsFiles, AFileAtTheLongestAcceptedPathIsSavedWithItsHistory)
     ASSERT_TRUE(file.Save()) << file.GetErrorText();
     EXPECT_EQ(FirstDifference(ReadLong(slot), WithMoney(original, 259)), "");
     EXPECT_EQ(FirstDifference(ReadLong(folder / (name + ".bak")), original), "");
-    std::vector<backup_history::Entry> entries;
+    std::vector<state_history::Entry> entries;
     std::string error;
-    EXPECT_TRUE(backup_history::List(folder, name, entries, error)) << error;
+    EXPECT_TRUE(state_history::List(folder, name, entries, error)) << error;
     EXPECT_EQ(entries.size(), 1u);
 }
 

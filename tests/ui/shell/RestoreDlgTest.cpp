@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "items/FirstPage.h"
-#include "model/BackupHistory.h"
 #include "model/FieldTable.h"
 #include "model/SafeWrite.h"
+#include "model/StateHistory.h"
 #include "officers/BattlePage.h"
 #include "shell/RestoreDlg.h"
 #include "ui/session/FolderFault.h"
@@ -138,13 +138,13 @@ protected:
     std::vector<QByteArray> States(const char* name) const
     {
         const std::filesystem::path folder = QFile::encodeName(m_dir.path()).toStdString();
-        std::vector<backup_history::Entry> entries;
+        std::vector<state_history::Entry> entries;
         std::string error;
-        EXPECT_TRUE(backup_history::List(folder, name, entries, error)) << error;
+        EXPECT_TRUE(state_history::List(folder, name, entries, error)) << error;
         std::vector<QByteArray> states;
-        for (const backup_history::Entry& entry : entries) {
+        for (const state_history::Entry& entry : entries) {
             std::vector<std::uint8_t> bytes;
-            EXPECT_TRUE(backup_history::Read(folder, entry, bytes, error)) << error;
+            EXPECT_TRUE(state_history::Read(folder, entry, bytes, error)) << error;
             states.emplace_back(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         }
         return states;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "items/FirstPage.h"
-#include "model/BackupHistory.h"
+#include "model/StateHistory.h"
 #include "officers/BattlePage.h"
 #include "ui/support/DemoFolder.h"
 #include "ui/support/ShellDriver.h"
@@ -26,13 +26,13 @@ public:
     // The contents kept of name, first state first.
     std::vector<QByteArray> States(const char* name) const
     {
-        std::vector<backup_history::Entry> entries;
+        std::vector<state_history::Entry> entries;
         std::string error;
-        EXPECT_TRUE(backup_history::List(m_folder, name, entries, error)) << error;
+        EXPECT_TRUE(state_history::List(m_folder, name, entries, error)) << error;
         std::vector<QByteArray> states;
-        for (const backup_history::Entry& entry : entries) {
+        for (const state_history::Entry& entry : entries) {
             std::vector<std::uint8_t> bytes;
-            EXPECT_TRUE(backup_history::Read(m_folder, entry, bytes, error)) << error;
+            EXPECT_TRUE(state_history::Read(m_folder, entry, bytes, error)) << error;
             states.emplace_back(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         }
         return states;

@@ -62,7 +62,7 @@ ino_t InodeOf(const QString& path)
 }
 #endif
 
-class BackupHistoryTest : public CliTest {
+class StateHistoryTest : public CliTest {
 protected:
     CliResult SetMoney(const QString& file, int money) const
     {
@@ -125,7 +125,7 @@ protected:
 
 // The player's trial and error: two imports, then back to the very first
 // state; and that restore undone again by another.
-TEST_F(BackupHistoryTest, RestoreFromFirstGivesBackTheOriginalAfterTwoRuns)
+TEST_F(StateHistoryTest, RestoreFromFirstGivesBackTheOriginalAfterTwoRuns)
 {
     struct Case {
         const char* file;
@@ -168,7 +168,7 @@ TEST_F(BackupHistoryTest, RestoreFromFirstGivesBackTheOriginalAfterTwoRuns)
 
 // 23 runs: the first state and the 20 newest stay; the listing, the diff and
 // the restore all agree on the numbers.
-TEST_F(BackupHistoryTest, PastTwentyStatesTheOldestGoButTheFirstStays)
+TEST_F(StateHistoryTest, PastTwentyStatesTheOldestGoButTheFirstStays)
 {
     const QString file = QStringLiteral("SV03D.E5S");
     const QByteArray original = DiskBytes(file);
@@ -220,7 +220,7 @@ TEST_F(BackupHistoryTest, PastTwentyStatesTheOldestGoButTheFirstStays)
     EXPECT_TRUE(SameBytes(DiskBytes(file), original));
 }
 
-TEST_F(BackupHistoryTest, TheTableNamesEachStateAndWhatCameNext)
+TEST_F(StateHistoryTest, TheTableNamesEachStateAndWhatCameNext)
 {
     const QString file = QStringLiteral("SV08D.E5S");
     const CliResult none = Run({QStringLiteral("backups"), file});
@@ -243,7 +243,7 @@ TEST_F(BackupHistoryTest, TheTableNamesEachStateAndWhatCameNext)
 }
 
 // References and options that name nothing: refused with a reason, nothing written.
-TEST_F(BackupHistoryTest, ReferencesToNoStateAreRefused)
+TEST_F(StateHistoryTest, ReferencesToNoStateAreRefused)
 {
     const QString file = QStringLiteral("SV05D.E5S");
     ASSERT_EQ(SetMoney(file, 5).exitCode, 0);
@@ -276,7 +276,7 @@ TEST_F(BackupHistoryTest, ReferencesToNoStateAreRefused)
 
 // A link planted as talvenor-backups is not followed: the import that would
 // keep a state there is refused whole, and the link's target stays empty.
-TEST_F(BackupHistoryTest, APlantedLinkAsTheHistoryIsRefused)
+TEST_F(StateHistoryTest, APlantedLinkAsTheHistoryIsRefused)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
@@ -299,7 +299,7 @@ TEST_F(BackupHistoryTest, APlantedLinkAsTheHistoryIsRefused)
 // may give it), group and permission bits, set-group-id included, whatever
 // the maker's umask, so the next save by the folder's owner, or by anyone
 // of the group, keeps its state there too.
-TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
+TEST_F(StateHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "owners, groups, permission bits and setpriv are POSIX's; Windows takes the folder's access list";
@@ -347,7 +347,7 @@ TEST_F(BackupHistoryTest, TheHistoryFolderFollowsTheGameFolderWhoeverMadeIt)
 // A history folder left by an older run as root (drwxr-xr-x root root):
 // the owner of the game folder is refused with the folder's owner and the
 // change that puts it right, and after that change the save goes through.
-TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChange)
+TEST_F(StateHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChange)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "owners, permission bits and setpriv are POSIX's; Windows takes the folder's access list";
@@ -384,7 +384,7 @@ TEST_F(BackupHistoryTest, AHistoryFolderTheUserCannotWriteIsNamedWithWhatToChang
 // A file system without hard links (the link calls fail as they do there):
 // the state is a whole copy, with the file's owner and mode, and listed
 // like any other.
-TEST_F(BackupHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMode)
+TEST_F(StateHistoryTest, WithoutHardLinksTheStateIsACopyWithTheFilesOwnerAndMode)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "strace, owners and permission bits are POSIX's";

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "model/BackupHistory.h"
 #include "model/FileSystem.h"
 #include "model/ModelTestSupport.h"
 #include "model/SafeWrite.h"
 #include "model/SafeWriteTesting.h"
+#include "model/StateHistory.h"
 
 namespace {
 
 using namespace model_test;
-namespace history = backup_history;
+namespace history = state_history;
 
 // Everything under a folder, recursively, by relative path: links and other
 // non-files by what they are, so a change of any kind shows.
@@ -51,7 +51,7 @@ bool SameFile(const platform::FileFacts& a, const platform::FileFacts& b)
     return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
-class BackupHistory : public ::testing::Test {
+class StateHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,7 +109,7 @@ protected:
 
 // Each state is the replaced file itself under a second name: nothing is
 // copied, and the bytes are the file's as they were.
-TEST_F(BackupHistory, EachReplacedFileIsKeptUnderTheNextNumberAsASecondName)
+TEST_F(StateHistory, EachReplacedFileIsKeptUnderTheNextNumberAsASecondName)
 {
     std::vector<Bytes> states;
     for (std::uint32_t i = 0; i < 4; ++i)
@@ -137,7 +137,7 @@ TEST_F(BackupHistory, EachReplacedFileIsKeptUnderTheNextNumberAsASecondName)
     EXPECT_EQ(ReadBytes(Path("SV03D.E5S")), states[3]);
 }
 
-TEST_F(BackupHistory, OnlyFilesThatAreReplacedAddAState)
+TEST_F(StateHistory, OnlyFilesThatAreReplacedAddAState)
 {
     const Bytes slot = PatternBytes(12000, 1);
     const Bytes common = PatternBytes(200, 2);
@@ -160,7 +160,7 @@ TEST_F(BackupHistory, OnlyFilesThatAreReplacedAddAState)
 
 // The first state stays for good; the oldest others go first, by count per
 // file and by the bytes of the whole history.
-TEST_F(BackupHistory, PastTheLimitsTheOldestGoButNeverTheFirst)
+TEST_F(StateHistory, PastTheLimitsTheOldestGoButNeverTheFirst)
 {
     struct Case {
         const char* what;
@@ -204,7 +204,7 @@ TEST_F(BackupHistory, PastTheLimitsTheOldestGoButNeverTheFirst)
 // A full disk once the states are kept (a second name takes no room): the
 // write is refused whole, no save file or backup is replaced, and neither
 // the states nor a history folder made for them stay behind.
-TEST_F(BackupHistory, AFullDiskAfterTheStatesAreKeptLeavesNoneOfThem)
+TEST_F(StateHistory, AFullDiskAfterTheStatesAreKeptLeavesNoneOfThem)
 {
     constexpr std::size_t kSlot = 12000;
     constexpr std::size_t kBattle = 5300;
@@ -243,7 +243,7 @@ TEST_F(BackupHistory, AFullDiskAfterTheStatesAreKeptLeavesNoneOfThem)
 
 // Something else than a folder at talvenor-backups: never followed or
 // replaced, and the write it would have kept a history for is refused.
-TEST_F(BackupHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
+TEST_F(StateHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
 {
     struct Case {
         const char* what;
@@ -278,7 +278,7 @@ TEST_F(BackupHistory, AHistoryThatIsNotAFolderRefusesTheWrite)
 // Names planted in the history are never written through or replaced, and
 // a state a killed writer left under its fresh name is cleared away.
 #ifndef _WIN32   // MinGW's std::filesystem makes no symbolic links on Windows
-TEST_F(BackupHistory, PlantedNamesAndLeftoversInTheHistory)
+TEST_F(StateHistory, PlantedNamesAndLeftoversInTheHistory)
 {
     CTempFolder elsewhere;
     WriteBytes(elsewhere.File("victim"), {'v'});
@@ -305,7 +305,7 @@ TEST_F(BackupHistory, PlantedNamesAndLeftoversInTheHistory)
 // names of other files or in other spellings, numbers written otherwise, a
 // file too large to be a state. Under a history of 1 MiB, a planted file of
 // 5 MB that counted would leave each file only its first and newest states.
-TEST_F(BackupHistory, WhatTheHistoryDidNotWriteIsNeverCountedDroppedOrListed)
+TEST_F(StateHistory, WhatTheHistoryDidNotWriteIsNeverCountedDroppedOrListed)
 {
     constexpr std::size_t kSize = 6000;
     constexpr std::size_t kHuge = 5 * 1024 * 1024;
@@ -361,7 +361,7 @@ TEST_F(BackupHistory, WhatTheHistoryDidNotWriteIsNeverCountedDroppedOrListed)
 // Numbers have at most nine digits. A state planted near the end takes its
 // place; past the highest number the save is refused, naming the entry in
 // the way, and no name the history would not list is ever made.
-TEST_F(BackupHistory, PastTheHighestNumberTheSaveIsRefusedNamingTheEntry)
+TEST_F(StateHistory, PastTheHighestNumberTheSaveIsRefusedNamingTheEntry)
 {
     WriteBytes(Path("SV03D.E5S"), PatternBytes(6000, 1));
     WriteBytes(Path("SV04D.E5S"), PatternBytes(6000, 1));
@@ -392,7 +392,7 @@ TEST_F(BackupHistory, PastTheHighestNumberTheSaveIsRefusedNamingTheEntry)
 // The keeper as a commit drives it: a state is a second name of the file,
 // what must reach the disk before the file is replaced is named, a discard
 // leaves nothing of it, and a file that is not the game's keeps no state.
-TEST_F(BackupHistory, AKeeperNamesWhatToFlushAndADiscardLeavesNothing)
+TEST_F(StateHistory, AKeeperNamesWhatToFlushAndADiscardLeavesNothing)
 {
     for (const bool historyThere : {false, true}) {
         SCOPED_TRACE(historyThere ? "an earlier history" : "no history yet");

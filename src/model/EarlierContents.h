@@ -1,5 +1,5 @@
 // The earlier contents of a save file that can be put back into it: each
-// state of its history (BackupHistory.h) and NAME.bak, the content before the
+// state of its history (StateHistory.h) and NAME.bak, the content before the
 // first write of the last run that wrote the file. Both are read as strictly
 // as a save file is, for what they hold is written into one.
 #pragma once
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/BackupHistory.h"
 #include "model/FieldTable.h"
 #include "model/FileSystem.h"
+#include "model/StateHistory.h"
 
-namespace kept_states {
+namespace earlier_contents {
 
 namespace fs = std::filesystem;
 
@@ -29,10 +29,10 @@ enum class Source {
     Backup,    // NAME.bak beside the file
 };
 
-struct KeptState {
+struct EarlierContent {
     Source source = Source::History;
     std::string file;               // the save file, as named in its folder
-    backup_history::Entry entry;    // History: the state
+    state_history::Entry entry;     // History: the state
     bool first = false;             // History: the first state Talvenor saw of the file
     std::filesystem::path backup;   // Backup: the NAME.bak file
 };
@@ -40,12 +40,12 @@ struct KeptState {
 // The states of fileName in gameFolder: its history newest first, then its
 // NAME.bak when there is one. False with the reason when the history cannot
 // be read.
-bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<KeptState>& states,
+bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<EarlierContent>& states,
           std::string& errorText);
 
 // The bytes a state holds, read without following a link in its place and
 // only from a regular file no larger than a save file.
-bool Read(const fs::path& gameFolder, const KeptState& state, platform::Bytes& bytes, std::string& errorText);
+bool Read(const fs::path& gameFolder, const EarlierContent& state, platform::Bytes& bytes, std::string& errorText);
 
 // Loads bytes as a file of kind, named path (where it would be written).
 // False with the model's reason when they are no such file.
@@ -62,4 +62,4 @@ std::vector<std::string> DifferingFields(const SaveContent& before, const SaveCo
 // "2026-12-13 18:19:00" from a state's "20261213-181900".
 std::string ShownTime(std::string_view time);
 
-}   // namespace kept_states
+}   // namespace earlier_contents

@@ -32,7 +32,7 @@
 
 #include "model/FileSystem.h"
 
-namespace backup_history {
+namespace state_history {
 
 namespace fs = std::filesystem;
 
@@ -135,4 +135,4 @@ private:
 // under its fresh name, never linked into place).
 void RemoveLeftovers(const fs::path& gameFolder);
 
-}   // namespace backup_history
+}   // namespace state_history

@@ -1,4 +1,4 @@
-#include "model/BackupHistory.h"
+#include "model/StateHistory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "model/SaveFile.h"
 #include "model/SlotSummary.h"
 
-namespace backup_history {
+namespace state_history {
 
 namespace {
 
@@ -415,4 +415,4 @@ void RemoveLeftovers(const fs::path& gameFolder)
         platform::SyncFolder(folder, error);
 }
 
-}   // namespace backup_history
+}   // namespace state_history

@@ -1,4 +1,4 @@
-#include "model/KeptStates.h"
+#include "model/EarlierContents.h"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include "model/PathText.h"
 #include "model/SaveFile.h"
 
-namespace kept_states {
+namespace earlier_contents {
 
 namespace {
 
@@ -53,15 +53,15 @@ bool PlaceOf(const fs::path& path, fs::path& gameFolder, std::string& fileName, 
     return true;
 }
 
-bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<KeptState>& states,
+bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<EarlierContent>& states,
           std::string& errorText)
 {
     states.clear();
-    std::vector<backup_history::Entry> entries;
-    if (!backup_history::List(gameFolder, fileName, entries, errorText))
+    std::vector<state_history::Entry> entries;
+    if (!state_history::List(gameFolder, fileName, entries, errorText))
         return false;
     for (std::size_t i = entries.size(); i-- > 0;) {
-        KeptState& state = states.emplace_back();
+        EarlierContent& state = states.emplace_back();
         state.file = fileName;
         state.entry = entries[i];
         state.first = i == 0;
@@ -72,7 +72,7 @@ bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<K
     platform::FileFacts facts;
     std::string ignored;
     if (platform::LookAt(backup, facts, ignored) && facts.exists) {
-        KeptState& state = states.emplace_back();
+        EarlierContent& state = states.emplace_back();
         state.source = Source::Backup;
         state.file = fileName;
         state.backup = backup;
@@ -80,10 +80,10 @@ bool List(const fs::path& gameFolder, const std::string& fileName, std::vector<K
     return true;
 }
 
-bool Read(const fs::path& gameFolder, const KeptState& state, platform::Bytes& bytes, std::string& errorText)
+bool Read(const fs::path& gameFolder, const EarlierContent& state, platform::Bytes& bytes, std::string& errorText)
 {
     if (state.source == Source::History)
-        return backup_history::Read(gameFolder, state.entry, bytes, errorText);
+        return state_history::Read(gameFolder, state.entry, bytes, errorText);
     platform::FileFacts facts;
     if (platform::ReadRegularFile(state.backup, kMaxSaveFileSize, false, bytes, facts, errorText)
         == platform::ReadStatus::Ok)
@@ -139,4 +139,4 @@ std::string ShownTime(std::string_view time)
     return text;
 }
 
-}   // namespace kept_states
+}   // namespace earlier_contents
