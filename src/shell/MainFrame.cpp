@@ -83,6 +83,7 @@ void CMainFrame::CreateStatusBar()
     // A long folder name is cut at the pane's end rather than widening the
     // fixed-size window; the tooltip holds it whole.
     m_folderPane = new QLabel(this);
+    m_folderPane->setObjectName(QStringLiteral("gameFolderPane"));
     m_folderPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_folderPane->setMinimumWidth(0);
     statusBar()->addWidget(m_folderPane, 1);
@@ -135,8 +136,7 @@ void CMainFrame::CloseSlot()
     theSlotFile = CSaveFile();
     SlotLoaded = false;
     CommonFileLoaded = false;
-    m_view->m_tabPages->hide();
-    m_view->m_picture->show();
+    m_view->ShowPicture();
     setWindowTitle(TitleLine());
     statusBar()->clearMessage();
 }

@@ -49,6 +49,12 @@ void CTalvenorView::ShowPages()
     m_tabPages->show();
 }
 
+void CTalvenorView::ShowPicture()
+{
+    m_tabPages->hide();
+    m_picture->show();
+}
+
 void CTalvenorView::LoadFromSlot()
 {
     m_tabPages->LoadFromSlot();

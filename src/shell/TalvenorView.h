@@ -21,6 +21,8 @@ public:
     void OnInitialUpdate();
 
     void ShowPages() override;
+    // Back to the start picture, as before the first Open.
+    void ShowPicture();
     void LoadFromSlot() override;
     void StoreToSlot(CWriteGroup& group) override;
     const CSaveFile& GetBattleFile() const override;

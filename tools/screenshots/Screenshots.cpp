@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -113,6 +114,11 @@ int main(int argc, char** argv)
     SetSoundHandler([](int) {});
 
     CMainFrame frame;
+    // The demo is copied into a fresh temporary folder each run: the status
+    // bar names a folder as a player's would read, so that the pictures stay
+    // the same from run to run.
+    if (auto* folderPane = frame.findChild<QLabel*>(QStringLiteral("gameFolderPane")))
+        folderPane->setText(QStringLiteral("게임 폴더: /home/player/Velmora"));
     frame.show();
     Save(&frame, QStringLiteral("main-start"));
 
