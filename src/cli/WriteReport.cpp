@@ -62,9 +62,11 @@ QString CWriteReport::Written(const SaveDocument& loaded) const
     // leads to; beside FILE as it was named otherwise.
     const bool throughLink = QFileInfo(m_path).isSymLink();
     const QString folder = m_path.left(m_path.size() - QFileInfo(m_path).fileName().size());
-    const auto shown = [&](const fs::path& inGameFolder) {
-        return throughLink && hasHistory ? QStringFromPath(history.gameFolder / inGameFolder)
-                                         : folder + QStringFromPath(inGameFolder);
+    // inGameFolder with '/' as FILE is usually named, on Windows too.
+    const auto shown = [&](const QString& inGameFolder) {
+        return throughLink && hasHistory
+                   ? QStringFromPath(history.gameFolder / PathFromText(inGameFolder.toStdString()))
+                   : folder + inGameFolder;
     };
 
     Bytes now;
@@ -92,10 +94,11 @@ QString CWriteReport::Written(const SaveDocument& loaded) const
     QString text = m_path + QStringLiteral(": ");
     text += compared ? ChangeCount(DiffSaveDocuments(old, written)) + QStringLiteral(" changed")
                      : QStringLiteral("written");
-    text += QStringLiteral("; what it held is kept as ") + shown(backupName);
+    text += QStringLiteral("; what it held is kept as ") + shown(QString::fromStdString(history.fileName + ".bak"));
     if (state)
         text += QStringLiteral(" and as state %1, %2")
                     .arg(state->number)
-                    .arg(shown(fs::path(state_history::kFolderName) / PathFromText(state->name)));
+                    .arg(shown(QString::fromLatin1(state_history::kFolderName) + u'/'
+                               + QString::fromStdString(state->name)));
     return text + u'\n';
 }
