@@ -255,9 +255,10 @@ for f in lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake lib/cmake/Qt6Test/Qt6TestCo
   plugins/platforms/libqwindows.a plugins/platforms/libqoffscreen.a; do
   [ -f "$prefix/$f" ] || { echo "Missing after install: $prefix/$f" >&2; exit 1; }
 done
-# Large objects come as the "big object" form of the same format.
-formats=$(x86_64-w64-mingw32-objdump -f "$prefix/lib/libQt6Core.a" | sed -n 's/.*file format //p' \
-  | grep -v -x -e pe-x86-64 -e pe-bigobj-x86-64 | sort -u)
+# Large objects come as the "big object" form of the same format. grep
+# finds nothing in a good archive, which is no failure here.
+formats=$(x86_64-w64-mingw32-objdump -f "$prefix/lib/libQt6Core.a" | sed -n 's/.*file format //p' | sort -u \
+  | { grep -v -x -e pe-x86-64 -e pe-bigobj-x86-64 || true; })
 [ -z "$formats" ] || { echo "libQt6Core.a is not all Windows x64 code: $formats" >&2; exit 1; }
 phase_done
 
