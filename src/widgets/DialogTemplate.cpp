@@ -215,8 +215,11 @@ QFont DialogFont()
                                     QStringLiteral("맑은 고딕"), QStringLiteral("Malgun Gothic"),
 #endif
                                     QStringLiteral("NanumGothic")};
+        // One list of the installed families: asking for each name on its
+        // own has fontconfig resolve it as an alias, a millisecond apiece.
+        const QStringList installed = QFontDatabase::families();
         for (const QString& family : families) {
-            if (QFontDatabase::hasFamily(family))
+            if (installed.contains(family, Qt::CaseInsensitive))
                 return QFont(family, 9);
         }
         QFont fallback;
