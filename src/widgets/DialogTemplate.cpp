@@ -216,7 +216,8 @@ QFont DialogFont()
 #endif
                                     QStringLiteral("NanumGothic")};
         // One list of the installed families: asking for each name on its
-        // own has fontconfig resolve it as an alias, a millisecond apiece.
+        // own has fontconfig resolve it as an alias, close to a million
+        // instructions apiece.
         const QStringList installed = QFontDatabase::families();
         for (const QString& family : families) {
             if (installed.contains(family, Qt::CaseInsensitive))
