@@ -5,6 +5,7 @@
 
 #include "model/ItemSlot.h"
 #include "model/SaveFile.h"
+#include "widgets/ResourceImage.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr ListSpec kLists[] = {{&CIconLists::m_imgItemSmall, 300, kItemCount},
 // Images only, so that it may run on any thread.
 QImage LoadKeyedImage(int resourceId)
 {
-    QImage image(QStringLiteral(":/bitmaps/%1.png").arg(resourceId));
+    QImage image = LoadResourceImage(QStringLiteral(":/bitmaps/%1.png").arg(resourceId));
     if (image.isNull())
         return image;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);

@@ -15,13 +15,14 @@
 #include "shell/TalvenorView.h"
 #include "shell/TitleLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ResourceImage.h"
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_doc(CreateTalvenorDoc(*this))
 {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/133.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(LoadResourceImage(QStringLiteral(":/icons/133.png")))));
     CreateMenu();
     CreateStatusBar();
     setWindowTitle(TitleLine());

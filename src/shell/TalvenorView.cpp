@@ -6,6 +6,7 @@
 #include "shell/PageTabCtrl.h"
 #include "shell/SlotDocument.h"
 #include "widgets/DialogTemplate.h"
+#include "widgets/ResourceImage.h"
 
 namespace {
 constexpr int kViewTemplate = 101;
@@ -31,7 +32,8 @@ CTalvenorView::CTalvenorView(const CSlotDocument& doc, QWidget* parent)
     // The picture keeps its own pixel size, as a bitmap static does.
     m_picture = new QLabel(this);
     m_picture->setProperty("controlId", kPictureId);
-    const QPixmap picture(QStringLiteral(":/bitmaps/%1.png").arg(kPictureBitmap));
+    const QPixmap picture =
+        QPixmap::fromImage(LoadResourceImage(QStringLiteral(":/bitmaps/%1.png").arg(kPictureBitmap)));
     m_picture->setPixmap(picture);
     m_picture->setGeometry(QRect(DluToPixels(19, 25, 192, 178).topLeft(), picture.size()));
 }

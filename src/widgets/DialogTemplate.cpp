@@ -4,6 +4,7 @@
 #include "widgets/NiceSliderCtrl.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/ReportList.h"
+#include "widgets/ResourceImage.h"
 #include "widgets/UpDown.h"
 
 #include <QButtonGroup>
@@ -59,7 +60,7 @@ QWidget* MakePicture(QWidget* host, const CtlSpec& ctl)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QString path = Utf8(ctl.text);
     if (!path.isEmpty())
-        label->setPixmap(QPixmap(path));
+        label->setPixmap(QPixmap::fromImage(LoadResourceImage(path)));
     return label;
 }
 

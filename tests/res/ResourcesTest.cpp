@@ -4,8 +4,10 @@
 
 #include "TalvenorResources.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QtEndian>
 
@@ -88,6 +90,22 @@ TEST_F(ResourcesTest, WindowIconsAreTransparentAroundTheDrawing)
         EXPECT_EQ(qAlpha(image.pixel(0, size - 1)), 0);
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
     }
+}
+
+// The start picture and the icon lists are decoded at every start; as
+// true-colour PNGs they took several times as long (the start picture alone
+// 8 of the editor's 100 million start-up instructions).
+TEST_F(ResourcesTest, BitmapsAreStoredWithAPalette)
+{
+    QDirIterator bitmaps(QStringLiteral(":/bitmaps"));
+    int seen = 0;
+    while (bitmaps.hasNext()) {
+        const QString path = bitmaps.next();
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(QImageReader(path).imageFormat(), QImage::Format_Indexed8);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 1 + 2 * 87 + 2 * 17);
 }
 
 TEST_F(ResourcesTest, SoundCuesAreShortMono16BitPcm)

@@ -23,13 +23,24 @@
 #include <cstdio>
 
 namespace {
+// The bitmaps have far fewer than 256 colours. Stored with a palette they
+// hold the same pixels, and the editor decodes its start picture and icon
+// lists in a fraction of the time true-colour PNGs take. A picture the
+// palette cannot hold exactly (more colours, or the window icons' soft
+// edges, which Qt's conversion makes all or nothing) is stored as it is.
+QImage WithPalette(const QImage& image)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.convertToFormat(image.format()) == image ? indexed : image;
+}
+
 class CWriter {
 public:
     explicit CWriter(const QString& root) : m_root(root) {}
 
     bool Image(const QString& relative, const QImage& image)
     {
-        return Check(relative, Prepare(relative) && image.save(m_root.filePath(relative), "PNG"));
+        return Check(relative, Prepare(relative) && WithPalette(image).save(m_root.filePath(relative), "PNG"));
     }
 
     bool Bytes(const QString& relative, const QByteArray& bytes)
