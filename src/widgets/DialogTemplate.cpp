@@ -13,8 +13,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -202,7 +204,39 @@ private:
     QPushButton* m_button;
 };
 
+// What BuildFromTemplate made on a host, by id; a child of the host.
+class CTemplateIndex : public QObject {
+public:
+    explicit CTemplateIndex(QWidget* host) : QObject(host) {}
+
+    void Add(int id, QWidget* control) { m_controls[id].append(control); }
+
+    QList<QWidget*> Find(const QWidget* host, int id) const
+    {
+        QList<QWidget*> found;
+        for (const QPointer<QWidget>& control : m_controls.value(id)) {
+            // One deleted, moved elsewhere or given another id since is not
+            // where a search would find it.
+            if (control && control->parentWidget() == host && control->property("controlId").toInt() == id)
+                found.append(control);
+        }
+        return found;
+    }
+
+private:
+    QHash<int, QList<QPointer<QWidget>>> m_controls;
+};
+
 }   // namespace
+
+QList<QWidget*> TemplateControls(const QWidget* host, int id)
+{
+    for (const QObject* child : host->children()) {
+        if (const auto* index = dynamic_cast<const CTemplateIndex*>(child))
+            return index->Find(host, id);
+    }
+    return {};
+}
 
 QFont DialogFont()
 {
@@ -269,13 +303,16 @@ void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const 
         host->setWindowTitle(QString::fromUtf8(tmpl.title));
     host->setProperty("templateId", tmpl.templateId);
 
+    auto* index = new CTemplateIndex(host);
     CRadioGroups radios(host);
     std::vector<std::pair<CUpDown*, int>> upDowns;
     std::vector<QWidget*> frames;
     for (const CtlSpec& ctl : controls) {
         QWidget* control = MakeControl(host, ctl);
-        if (ctl.id > 0)
+        if (ctl.id > 0) {
             control->setProperty("controlId", ctl.id);
+            index->Add(ctl.id, control);
+        }
         PlaceControl(control, ctl);
         if (ctl.style & kStyleDisabled)
             control->setEnabled(false);

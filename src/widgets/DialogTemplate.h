@@ -88,12 +88,24 @@ struct TemplateSpec {
 // dialog); a QDialog host is cancelled by Escape.
 void BuildFromTemplate(QWidget* host, const TemplateSpec& tmpl, std::span<const CtlSpec> controls);
 
+// The controls with id that BuildFromTemplate made on host and that still
+// carry that id there, in table order; empty for any other widget.
+QList<QWidget*> TemplateControls(const QWidget* host, int id);
+
 // The first descendant of root (in creation order) of type T whose
 // controlId is id, or nullptr.
 template <class T> T* FindControl(const QWidget* root, int id)
 {
     if (!root)
         return nullptr;
+    // A template's own controls are the first children of its host, so the
+    // first of them that is a T is the one a search would find. Looked up
+    // by id: reading every descendant's dynamic property cost a third of
+    // building the officer page.
+    for (QWidget* control : TemplateControls(root, id)) {
+        if (T* match = qobject_cast<T*>(control))
+            return match;
+    }
     const QList<T*> candidates = root->findChildren<T*>();
     for (T* candidate : candidates) {
         const QVariant controlId = candidate->property("controlId");

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -330,6 +331,37 @@ TEST_F(DialogTemplateTest, FindControlTakesTheFirstOfTheRightType)
     EXPECT_EQ(FindControl<QLabel>(m_dialog.get(), 1200)->parentWidget(), page);
     EXPECT_EQ(FindControl<QLabel>(m_dialog.get(), 9999), nullptr);
     EXPECT_EQ(FindControl<QLabel>(nullptr, 1057), nullptr);
+}
+
+// FindControl looks template controls up by id, faster than searching; a
+// control changed after the build must be found, or not, as a search would.
+TEST_F(DialogTemplateTest, FindControlSeesControlsChangedAfterTheBuild)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(QDialog& dialog, QWidget& edit);
+        int idToFind;
+        bool editFound;
+    };
+    const Case cases[] = {
+        {"untouched", [](QDialog&, QWidget&) {}, 1057, true},
+        {"deleted", [](QDialog&, QWidget& edit) { delete &edit; }, 1057, false},
+        {"given another id", [](QDialog&, QWidget& edit) { edit.setProperty("controlId", 4321); }, 1057, false},
+        {"found by its new id", [](QDialog&, QWidget& edit) { edit.setProperty("controlId", 4321); }, 4321, true},
+        {"moved to another window", [](QDialog&, QWidget& edit) { edit.setParent(nullptr); }, 1057, false},
+        {"moved into a child of the dialog",
+         [](QDialog& dialog, QWidget& edit) { edit.setParent(new QWidget(&dialog)); }, 1057, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        QPointer<CNumericEdit> edit = Control<CNumericEdit>(1057);
+        ASSERT_TRUE(edit);
+        c.apply(*m_dialog, *edit);
+        EXPECT_EQ(Control<CNumericEdit>(c.idToFind), c.editFound ? edit.data() : nullptr);
+        if (edit && !edit->parent())
+            delete edit;
+    }
 }
 
 TEST(PictureTemplateTest, PictureFromAFileIsShownAtItsOwnSize)
