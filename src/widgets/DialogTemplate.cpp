@@ -82,7 +82,9 @@ QWidget* MakeEdit(QWidget* host, const CtlSpec& ctl)
     edit->setAlignment(HorizontalAlignment(ctl.style) | Qt::AlignVCenter);
     edit->setReadOnly(ctl.style & kStyleReadOnly);
     edit->SetDigitsOnly(ctl.style & kStyleDigits);
-    edit->setText(Utf8(ctl.text));
+    // A new edit is empty; setting "" would lay out its text all the same.
+    if (ctl.text && *ctl.text)
+        edit->setText(Utf8(ctl.text));
     return edit;
 }
 
