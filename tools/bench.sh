@@ -2,7 +2,7 @@
 # Runs every benchmark of the project and prints the figures beside their targets:
 #   - load + safe save through the model against plain durable writes (target ratio <= 1.5),
 #     and the flushes each makes per save (strace -c)
-#   - editor start-up against a bare Qt window, offscreen and under Xvfb (target ratio <= 1.5)
+#   - editor start-up against a bare Qt window, offscreen and under Xvfb (target ratio <= 1.3)
 #   - File > Open with all six pages refreshed (target < 16 ms)
 #   - talvenor-cli list and export on folders of 10, 100 and 1000 save files (time per file flat)
 # Usage: tools/bench.sh [RUNS]   (RUNS start-ups and opens per measurement, default 21)

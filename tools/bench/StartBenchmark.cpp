@@ -17,7 +17,7 @@
 //    Qt main window of the same size that quits at the same point) are
 //    started RUNS times each, alternately, after one untimed start of each.
 //    Each run is timed from the start of the process to its exit. It prints
-//    both medians and their ratio; the target is 1.5 or less.
+//    both medians and their ratio; the target is 1.3 or less.
 //
 // 2. Opening a slot, in this process. A main window works in a copy of
 //    GAME_DIR; File > Open is triggered with the chooser answered by a click
@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr double kStartupRatioTarget = 1.5;
+constexpr double kStartupRatioTarget = 1.3;
 constexpr double kOpenTargetMs = 16.0;
 constexpr int kProcessTimeoutMs = 60000;
 constexpr int kChooserList = 1051;
