@@ -39,12 +39,16 @@ void CPageTabCtrl::CreatePages()
     m_usagePage = new CUsagePage(this);
 
     const QSignalBlocker blocker(this);
-    addTab(m_firstPage, QStringLiteral("처음"));
-    addTab(m_warehousePage, QStringLiteral("창고아이템"));
-    addTab(m_consumablesPage, QStringLiteral("기타아이템"));
-    addTab(m_officerPage, QStringLiteral("장수편집"));
-    addTab(m_battlePage, QStringLiteral("전투상황"));
-    addTab(m_usagePage, QStringLiteral("사용설명"));
+    QWidget* const pages[] = {m_firstPage,   m_warehousePage, m_consumablesPage,
+                              m_officerPage, m_battlePage,    m_usagePage};
+    const QString captions[] = {QStringLiteral("처음"),     QStringLiteral("창고아이템"), QStringLiteral("기타아이템"),
+                                QStringLiteral("장수편집"), QStringLiteral("전투상황"),   QStringLiteral("사용설명")};
+    // Each insertion lays the whole tab bar out again, measuring every caption;
+    // captions given afterwards are measured once, when the bar is shown.
+    for (QWidget* page : pages)
+        addTab(page, QString());
+    for (int i = 0; i < m_nPageCount; ++i)
+        setTabText(i, captions[i]);
     setCurrentIndex(0);
 }
 

@@ -59,6 +59,25 @@ TEST_F(MainFrameTest, WindowHasAFixedSizeAndCanOnlyBeMinimised)
     EXPECT_EQ(frame.GetActiveView().size(), DluToPixels(228, 232));
 }
 
+TEST_F(MainFrameTest, PagesAndIconsAreMadeBeforeTheWindowShows)
+{
+    // Every control exists, with its id, before any slot is opened, and the
+    // tab captions are in place although they are given after the tabs.
+    CMainFrame frame;
+    CTalvenorView& view = frame.GetActiveView();
+    CPageTabCtrl& tabs = *view.m_tabPages;
+    ASSERT_EQ(tabs.count(), 6);
+    EXPECT_TRUE(tabs.isHidden());
+    QStringList texts;
+    for (int i = 0; i < tabs.count(); ++i)
+        texts << tabs.tabText(i);
+    EXPECT_EQ(texts, (QStringList{"처음", "창고아이템", "기타아이템", "장수편집", "전투상황", "사용설명"}));
+    EXPECT_EQ(tabs.widget(3)->property("templateId").toInt(), 134);
+    EXPECT_NE(FindControl<QWidget>(&frame, 1082), nullptr);
+    EXPECT_EQ(view.m_icons.m_imgItemSmall.size(), 87);
+    EXPECT_EQ(view.m_icons.m_imgConsumableLarge.size(), 17);
+}
+
 TEST_F(MainFrameTest, SixTabsInOrderAndSwitchingByClick)
 {
     CMainFrame frame;
