@@ -2,11 +2,37 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
+namespace {
+
+// Qt sizes a header's sections for their text in bold, as a highlighted
+// section is drawn; these headers never highlight one. Measured in the font
+// they are drawn in, a list's header needs no second face of the dialog
+// font, which took some 7 million instructions to set up for the two lists
+// of the pages, hidden until a slot is opened.
+class CReportHeader : public QHeaderView {
+public:
+    explicit CReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation()).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+}   // namespace
+
 CReportList::CReportList(QWidget* parent) : QTreeWidget(parent)
 {
+    setHeader(new CReportHeader(this));
     setColumnCount(0);
     setRootIsDecorated(false);
     setItemsExpandable(false);

@@ -268,4 +268,24 @@ TEST_F(ReportListTest, ColoursPaintTheBackground)
     EXPECT_EQ(m_list->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
+TEST(ReportListHeaderTest, HeadingsFitTheHeaderAndADividerDoubleClickFitsTheColumn)
+{
+    QWidget window;
+    window.resize(320, 200);
+    auto* list = new CReportList(&window);
+    list->setGeometry(0, 0, 320, 200);
+    const QString heading = QStringLiteral("보유한 아이템의 이름");
+    list->AddColumn(heading, 20);
+    list->AddColumn(QStringLiteral("Lv"), 40);
+    ASSERT_TRUE(ShowAndActivate(&window));
+
+    QHeaderView* header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    EXPECT_GE(header->height(), metrics.height());
+    const QPoint divider(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_GE(header->sectionSize(0), metrics.horizontalAdvance(heading));
+    EXPECT_EQ(header->sectionSize(1), 40);
+}
+
 }   // namespace
