@@ -39,16 +39,21 @@ void CPageTabCtrl::CreatePages()
     m_usagePage = new CUsagePage(this);
 
     const QSignalBlocker blocker(this);
-    QWidget* const pages[] = {m_firstPage,   m_warehousePage, m_consumablesPage,
-                              m_officerPage, m_battlePage,    m_usagePage};
-    const QString captions[] = {QStringLiteral("처음"),     QStringLiteral("창고아이템"), QStringLiteral("기타아이템"),
-                                QStringLiteral("장수편집"), QStringLiteral("전투상황"),   QStringLiteral("사용설명")};
+    const struct {
+        QWidget* page;
+        QString caption;
+    } tabs[] = {{m_firstPage, QStringLiteral("처음")},
+                {m_warehousePage, QStringLiteral("창고아이템")},
+                {m_consumablesPage, QStringLiteral("기타아이템")},
+                {m_officerPage, QStringLiteral("장수편집")},
+                {m_battlePage, QStringLiteral("전투상황")},
+                {m_usagePage, QStringLiteral("사용설명")}};
     // Each insertion lays the whole tab bar out again, measuring every caption;
     // captions given afterwards are measured once, when the bar is shown.
-    for (QWidget* page : pages)
-        addTab(page, QString());
+    for (const auto& tab : tabs)
+        addTab(tab.page, QString());
     for (int i = 0; i < m_nPageCount; ++i)
-        setTabText(i, captions[i]);
+        setTabText(i, tabs[i].caption);
     setCurrentIndex(0);
 }
 

@@ -18,6 +18,16 @@ namespace {
 
 using MainFrameTest = DemoFolderTest;
 
+const QStringList kTabCaptions{"처음", "창고아이템", "기타아이템", "장수편집", "전투상황", "사용설명"};
+
+QStringList TabCaptions(const CPageTabCtrl& tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs.count(); ++i)
+        texts << tabs.tabText(i);
+    return texts;
+}
+
 TEST_F(MainFrameTest, StartsWithThePictureTitleMenuAndStatusBar)
 {
     CMainFrame frame;
@@ -68,10 +78,7 @@ TEST_F(MainFrameTest, PagesAndIconsAreMadeBeforeTheWindowShows)
     CPageTabCtrl& tabs = *view.m_tabPages;
     ASSERT_EQ(tabs.count(), 6);
     EXPECT_TRUE(tabs.isHidden());
-    QStringList texts;
-    for (int i = 0; i < tabs.count(); ++i)
-        texts << tabs.tabText(i);
-    EXPECT_EQ(texts, (QStringList{"처음", "창고아이템", "기타아이템", "장수편집", "전투상황", "사용설명"}));
+    EXPECT_EQ(TabCaptions(tabs), kTabCaptions);
     EXPECT_EQ(tabs.widget(3)->property("templateId").toInt(), 134);
     EXPECT_NE(FindControl<QWidget>(&frame, 1082), nullptr);
     EXPECT_EQ(view.m_icons.m_imgItemSmall.size(), 87);
@@ -87,10 +94,7 @@ TEST_F(MainFrameTest, SixTabsInOrderAndSwitchingByClick)
     CPageTabCtrl& tabs = Pages(frame);
     ASSERT_TRUE(tabs.isVisible());
 
-    QStringList texts;
-    for (int i = 0; i < tabs.count(); ++i)
-        texts << tabs.tabText(i);
-    EXPECT_EQ(texts, (QStringList{"처음", "창고아이템", "기타아이템", "장수편집", "전투상황", "사용설명"}));
+    EXPECT_EQ(TabCaptions(tabs), kTabCaptions);
     const QList<int> templates{131, 132, 133, 134, 135, 136};
     for (int i = 0; i < tabs.count(); ++i)
         EXPECT_EQ(tabs.widget(i)->property("templateId").toInt(), templates[i]) << i;
